@@ -1,0 +1,29 @@
+# Warnings on, floating point reproducible (no fused multiply-add, no excess precision), and the
+# sanitizers when asked for.
+add_library(loupe_options INTERFACE)
+target_compile_options(loupe_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
+  -ffp-contract=off -fno-fast-math)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|i.86")
+  target_compile_options(loupe_options INTERFACE -msse2 -mfpmath=sse)
+endif()
+if(LOUPE_SANITIZE)
+  target_compile_options(loupe_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(loupe_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Adds a subsystem library from every .cpp file of its folder.
+function(loupe_subsystem name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    # A subsystem with headers only so far.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE loupe_options ${ARG_DEPENDS})
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC loupe_options ${ARG_DEPENDS})
+endfunction()

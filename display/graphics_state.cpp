@@ -1,0 +1,3 @@
+#include "display/graphics_state.h"
+
+GraphicsState graphics_state;

@@ -1,0 +1,44 @@
+// The one global drawing state that every drawing operation reads, and the memory-image type.
+#pragma once
+
+#include <cstdint>
+
+using AdapterId = uint8_t;
+
+constexpr AdapterId ADAPTER_ET4000 = 0;
+constexpr AdapterId ADAPTER_ET3000 = 1;
+constexpr AdapterId ADAPTER_CIRRUS = 2;
+constexpr AdapterId ADAPTER_PARADISE = 3;
+constexpr AdapterId ADAPTER_AHEAD = 4;
+constexpr AdapterId ADAPTER_TRIDENT = 5;
+constexpr AdapterId ADAPTER_GENOA = 6;
+constexpr AdapterId ADAPTER_POACH = 7;
+constexpr AdapterId ADAPTER_ATI = 8;
+constexpr AdapterId ADAPTER_VESA = 9;
+constexpr AdapterId ADAPTER_NONE = 255;
+
+// The adapter's bank-select routine: makes the window address video memory 65536*b onwards.
+using BankRoutine = void (*)(uint8_t bank);
+
+struct GraphicsState {
+  uint16_t mode = 0;
+  AdapterId adapter = ADAPTER_NONE;
+  uint8_t current_bank = 0;
+  uint8_t colour = 1;
+  uint8_t face_colour = 22;
+  uint8_t bevel_left_colour = 19;
+  uint8_t bevel_top_colour = 20;
+  uint8_t bevel_right_colour = 23;
+  uint8_t bevel_bottom_colour = 23;
+  uint16_t screen_width = 0;
+  uint16_t screen_height = 0;
+  uint16_t buffer_width = 0;
+  uint16_t buffer_height = 0;
+  uint8_t bank_count = 0;
+  BankRoutine bank_routine = nullptr;
+};
+
+extern GraphicsState graphics_state;
+
+// An 8-bit memory image, row-major, without header. Its owner allocates and frees it.
+using PixelBuffer = uint8_t*;

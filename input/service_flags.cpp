@@ -1,0 +1,3 @@
+#include "input/service_flags.h"
+
+uint8_t service_flags = 0;

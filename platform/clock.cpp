@@ -1,0 +1,135 @@
+// Emulated time: the timer tick, the display's frames and retraces, and pacing against the host
+// clock in real-time mode.
+//
+// Time moves only inside machine calls. Each call charges what it costs, then run_until() walks
+// through the events that fell due in time order: timer ticks become pending interrupts, frame
+// starts count a retrace and call the frame hook. Pending interrupts are delivered afterwards, at
+// the same call, if the program has interrupts enabled.
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/devices.h"
+
+namespace pc {
+namespace dev {
+
+Clock clock;
+
+namespace {
+
+constexpr uint64_t PIT_HZ = 1193182;
+constexpr uint64_t TICK_DIVISOR = 65536;
+
+uint64_t tick_time(uint64_t index) {
+  // Exact in integers: index * 65536 / 1193182 seconds, split so nothing overflows.
+  const uint64_t scaled = index * TICK_DIVISOR;
+  return scaled / PIT_HZ * 1'000'000'000u + scaled % PIT_HZ * 1'000'000'000u / PIT_HZ;
+}
+
+int64_t host_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Real-time mode: the emulated clock follows the host clock scaled by the speed.
+uint64_t wall_target() {
+  const double elapsed = static_cast<double>(host_ns() - clock.wall_origin_ns);
+  return static_cast<uint64_t>(std::max(0.0, elapsed * host.profile.speed));
+}
+
+void start_frame(uint64_t at) {
+  clock.frame_start = at;
+  clock.next_frame = at + clock.frame_period;
+  ++host.counters.retraces;
+  if (host.frame_hook && !host.in_frame_hook) {
+    host.in_frame_hook = true;
+    host.frame_hook();
+    host.in_frame_hook = false;
+  }
+}
+
+}  // namespace
+
+void reset_clock() {
+  clock = {};
+  clock.tick_index = 1;
+  clock.next_tick = tick_time(1);
+  clock.frame_period = 1'000'000'000'000ull / video.mode.refresh_millihertz;
+  clock.next_frame = clock.frame_period;
+  clock.wall_origin_ns = host_ns();
+}
+
+uint64_t retrace_length() { return 500'000; }  // vertical sync, half a millisecond
+
+void on_refresh_change() {
+  clock.frame_period = 1'000'000'000'000ull / video.mode.refresh_millihertz;
+  clock.next_frame = std::min(clock.next_frame, clock.now + clock.frame_period);
+}
+
+void run_until(uint64_t moment) {
+  while (true) {
+    const uint64_t next = std::min(clock.next_tick, clock.next_frame);
+    if (next > moment) break;
+    clock.now = std::max(clock.now, next);
+    if (clock.next_tick <= clock.next_frame) {
+      ++irq.pending_ticks;
+      ++clock.tick_index;
+      clock.next_tick = tick_time(clock.tick_index);
+    } else {
+      start_frame(clock.next_frame);
+    }
+  }
+  clock.now = std::max(clock.now, moment);
+}
+
+void charge(uint64_t ns) {
+  uint64_t target = clock.now + ns;
+  if (host.profile.real_time) {
+    const uint64_t wall = wall_target();
+    if (wall > target) target = wall;  // the host took longer than the modelled cost
+    run_until(target);
+    // Far ahead of the host clock: wait for it, so the machine runs at the chosen speed.
+    const uint64_t after = wall_target();
+    if (clock.now > after + 2'000'000) {
+      const double ahead = static_cast<double>(clock.now - after) / host.profile.speed;
+      std::this_thread::sleep_for(std::chrono::nanoseconds(static_cast<int64_t>(ahead)));
+    }
+  } else {
+    run_until(target);
+  }
+  deliver_pending();
+}
+
+}  // namespace dev
+
+uint64_t now_ns() { return dev::clock.now; }
+
+void advance_ns(uint64_t ns) {
+  const uint64_t end = dev::clock.now + ns;
+  while (dev::clock.now < end) {
+    const uint64_t step = std::min<uint64_t>(end - dev::clock.now, 1'000'000);
+    dev::charge(step);
+  }
+}
+
+uint32_t clock_hundredths() {
+  dev::charge(1000);
+  return static_cast<uint32_t>(dev::clock.now / 10'000'000u);
+}
+
+void delay_ms(uint32_t milliseconds) { advance_ns(static_cast<uint64_t>(milliseconds) * 1'000'000u); }
+
+void idle() {
+  if (dev::keyboard_pending() || dev::mouse_pending() || dev::irq.pending_ticks > 0) {
+    dev::charge(1000);
+    return;
+  }
+  // Nothing will happen before the next tick or frame (the frame hook may bring input).
+  const uint64_t next = std::min(dev::clock.next_tick, dev::clock.next_frame);
+  const uint64_t step = next > dev::clock.now ? next - dev::clock.now : 1000;
+  advance_ns(std::min<uint64_t>(step, 1'000'000));
+}
+
+}  // namespace pc

@@ -1,0 +1,142 @@
+// The DPMI host: allocation of conventional memory (0100h, 0101h) and the simulation of real-mode
+// interrupts (0300h) with the 50-byte real-mode register block.
+#include <cstring>
+
+#include "platform/devices.h"
+
+namespace pc {
+namespace dev {
+namespace {
+
+constexpr uint32_t POOL_START_SEGMENT = 0x2000;  // above the extender and the program's stub
+
+struct DosBlock {
+  uint16_t segment;
+  uint16_t paragraphs;
+  uint16_t selector;
+};
+std::vector<DosBlock> blocks;
+uint16_t next_selector = 0x0100;
+
+uint32_t pool_end_segment() {
+  const uint32_t kb = std::min<uint32_t>(host.profile.conventional_kb, 576);
+  return POOL_START_SEGMENT + kb * 64;  // 64 paragraphs per KB
+}
+
+// First fit in the pool, blocks kept in segment order.
+bool find_room(uint16_t paragraphs, uint16_t& segment, uint16_t& largest) {
+  uint32_t at = POOL_START_SEGMENT;
+  uint32_t best = 0;
+  std::size_t insert = 0;
+  for (std::size_t i = 0; i <= blocks.size(); ++i) {
+    const uint32_t end = i < blocks.size() ? blocks[i].segment : pool_end_segment();
+    const uint32_t room = end > at ? end - at : 0;
+    if (room >= paragraphs && paragraphs > 0) {
+      segment = static_cast<uint16_t>(at);
+      insert = i;
+      blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(insert), DosBlock{segment, paragraphs, 0});
+      return true;
+    }
+    best = std::max(best, room);
+    if (i < blocks.size()) at = blocks[i].segment + blocks[i].paragraphs;
+  }
+  largest = static_cast<uint16_t>(std::min<uint32_t>(best, 0xFFFF));
+  return false;
+}
+
+struct RealModeBlock {
+  uint32_t edi, esi, ebp, reserved, ebx, edx, ecx, eax;
+  uint16_t flags, es, ds, fs, gs, ip, cs, sp, ss;
+} __attribute__((packed));
+static_assert(sizeof(RealModeBlock) == 50);
+
+void simulate_real_mode_interrupt(Registers& regs, void* block_address) {
+  if (block_address == nullptr) {
+    regs.carry = true;
+    regs.set_ax(0x8021);  // invalid value
+    return;
+  }
+  RealModeBlock block;
+  std::memcpy(&block, block_address, sizeof block);
+  Registers real;
+  real.eax = block.eax;
+  real.ebx = block.ebx;
+  real.ecx = block.ecx;
+  real.edx = block.edx;
+  real.esi = block.esi;
+  real.edi = block.edi;
+  real.ebp = block.ebp;
+  uint16_t es = block.es;
+  switch (regs.bl()) {
+    case 0x10:
+      video_bios(real, es);
+      break;
+    case 0x33:
+      mouse_int33(real, nullptr);
+      break;
+    default:
+      break;  // other real-mode interrupts: the defaults return at once
+  }
+  block.eax = real.eax;
+  block.ebx = real.ebx;
+  block.ecx = real.ecx;
+  block.edx = real.edx;
+  block.esi = real.esi;
+  block.edi = real.edi;
+  block.ebp = real.ebp;
+  block.es = es;
+  block.flags = static_cast<uint16_t>((block.flags & ~1u) | (real.carry ? 1u : 0u));
+  std::memcpy(block_address, &block, sizeof block);
+  regs.carry = false;
+}
+
+}  // namespace
+
+void reset_dpmi() {
+  blocks.clear();
+  next_selector = 0x0100;
+}
+
+void dpmi(Registers& regs, void* es_edi) {
+  charge(5000);
+  switch (regs.ax()) {
+    case 0x0100: {
+      uint16_t segment = 0, largest = 0;
+      if (find_room(regs.bx(), segment, largest)) {
+        auto it = std::find_if(blocks.begin(), blocks.end(), [&](const DosBlock& b) { return b.segment == segment; });
+        it->selector = next_selector;
+        next_selector = static_cast<uint16_t>(next_selector + 8);
+        std::memset(linear(static_cast<uint32_t>(segment) * 16), 0, static_cast<std::size_t>(regs.bx()) * 16);
+        regs.set_ax(segment);
+        regs.set_dx(it->selector);
+        regs.carry = false;
+      } else {
+        regs.set_ax(0x0008);  // insufficient memory
+        regs.set_bx(largest);
+        regs.carry = true;
+      }
+      return;
+    }
+    case 0x0101: {
+      auto it = std::find_if(blocks.begin(), blocks.end(), [&](const DosBlock& b) { return b.selector == regs.dx(); });
+      if (it == blocks.end()) {
+        regs.set_ax(0x8022);  // invalid selector
+        regs.carry = true;
+        return;
+      }
+      blocks.erase(it);
+      regs.carry = false;
+      return;
+    }
+    case 0x0300:
+      simulate_real_mode_interrupt(regs, es_edi);
+      return;
+    default:
+      regs.set_ax(0x8001);  // unsupported function
+      regs.carry = true;
+      return;
+  }
+}
+
+}  // namespace dev
+}  // namespace pc

@@ -1,0 +1,115 @@
+// The interrupt flag, the protected-mode vectors, the program's code registry and delivery.
+//
+// A routine of the program is known to the machine by a 32-bit offset in the program's code
+// segment, so vectors hold far pointers as on the real machine and can be saved and put back.
+// Delivery happens only at machine calls, with interrupts enabled and no handler running; the
+// handler runs with interrupts disabled and they are enabled again when it returns (iret).
+#include "platform/devices.h"
+
+namespace pc {
+namespace dev {
+
+InterruptState irq;
+
+namespace {
+constexpr uint32_t ROUTINE_BASE = 0x1000;
+constexpr uint32_t ROUTINE_STRIDE = 0x10;
+
+uint32_t register_routine(ProgramRoutine routine) {
+  for (std::size_t i = 0; i < irq.routines.size(); ++i) {
+    if (irq.routines[i] == routine) return ROUTINE_BASE + static_cast<uint32_t>(i) * ROUTINE_STRIDE;
+  }
+  irq.routines.push_back(routine);
+  return ROUTINE_BASE + static_cast<uint32_t>(irq.routines.size() - 1) * ROUTINE_STRIDE;
+}
+
+const ProgramRoutine* lookup_routine(FarPointer p) {
+  if (p.selector != PROGRAM_CODE_SELECTOR || p.offset < ROUTINE_BASE) return nullptr;
+  const uint32_t index = (p.offset - ROUTINE_BASE) / ROUTINE_STRIDE;
+  if ((p.offset - ROUTINE_BASE) % ROUTINE_STRIDE != 0 || index >= irq.routines.size()) return nullptr;
+  return &irq.routines[index];
+}
+
+void deliver_ticks() {
+  while (irq.pending_ticks > 0) {
+    --irq.pending_ticks;
+    // The BIOS timer handler: count the tick in the BIOS data area, then call INT 1Ch.
+    uint8_t* ticks = linear(0x46C);
+    const uint32_t count = static_cast<uint32_t>(ticks[0] | ticks[1] << 8 | ticks[2] << 16 | ticks[3] << 24) + 1;
+    for (int i = 0; i < 4; ++i) ticks[i] = static_cast<uint8_t>(count >> (8 * i));
+    call_interrupt_routine(irq.vectors[0x1C]);
+  }
+}
+}  // namespace
+
+void reset_interrupts() {
+  irq.enabled = true;
+  irq.handler_depth = 0;
+  irq.pending_ticks = 0;
+  irq.routines.clear();
+  for (uint32_t i = 0; i < 256; ++i) irq.vectors[i] = FarPointer{i * 0x10u, EXTENDER_CODE_SELECTOR};
+}
+
+bool is_program_routine(FarPointer p) { return lookup_routine(p) != nullptr; }
+
+void call_interrupt_routine(FarPointer p) {
+  const ProgramRoutine* routine = lookup_routine(p);
+  // The extender's default handler, or a routine of the other kind: nothing the program sees.
+  if (routine == nullptr || routine->interrupt == nullptr) return;
+  const bool was_enabled = irq.enabled;
+  irq.enabled = false;
+  ++irq.handler_depth;
+  routine->interrupt();
+  --irq.handler_depth;
+  irq.enabled = was_enabled;
+}
+
+void call_mouse_routine(FarPointer p, const Registers& regs) {
+  const ProgramRoutine* routine = lookup_routine(p);
+  if (routine == nullptr || routine->mouse == nullptr) return;
+  const bool was_enabled = irq.enabled;
+  irq.enabled = false;
+  ++irq.handler_depth;
+  routine->mouse(regs);
+  --irq.handler_depth;
+  irq.enabled = was_enabled;
+}
+
+void deliver_pending() {
+  if (!irq.enabled || irq.handler_depth > 0) return;
+  // In priority order: timer (IRQ 0), keyboard (IRQ 1), mouse.
+  deliver_ticks();
+  if (keyboard_pending()) keyboard_deliver();
+  if (mouse_pending()) mouse_deliver();
+}
+
+}  // namespace dev
+
+void disable() { dev::irq.enabled = false; }
+
+void enable() {
+  dev::irq.enabled = true;
+  dev::deliver_pending();
+}
+
+bool interrupts_enabled() { return dev::irq.enabled; }
+
+uint16_t code_selector() { return dev::PROGRAM_CODE_SELECTOR; }
+uint32_t code_offset(InterruptRoutine routine) {
+  return dev::register_routine({routine, nullptr});
+}
+uint32_t code_offset(MouseEventRoutine routine) {
+  return dev::register_routine({nullptr, routine});
+}
+
+FarPointer get_protected_vector(uint8_t interrupt) {
+  dev::charge(2000);
+  return dev::irq.vectors[interrupt];
+}
+
+void set_protected_vector(uint8_t interrupt, FarPointer routine) {
+  dev::irq.vectors[interrupt] = routine;
+  dev::charge(2000);
+}
+
+}  // namespace pc

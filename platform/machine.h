@@ -1,0 +1,118 @@
+// The emulated PC as its owner sees it: the host (frontends, the script runner) and the tests.
+//
+// The program itself never includes this; it reaches the machine through pc.h only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pc {
+
+// The SVGA chipset families the adapter model can be, and a plain VGA with no SVGA extensions.
+enum class Chipset : uint8_t { et4000, et3000, cirrus, paradise, ahead, trident, genoa, poach, ati, vga };
+
+// Name used on the command line and in the window title ("et4000", ..., "vga").
+const char* chipset_name(Chipset chipset);
+bool chipset_from_name(const std::string& name, Chipset& chipset);
+// The text that the chipset's video BIOS ROM carries, as the detection looks for it.
+const char* chipset_rom_signature(Chipset chipset);
+
+struct Profile {
+  Chipset chipset = Chipset::et4000;
+  // The VESA BIOS Extensions are present (4F00h answers 004Fh), and the VBE modes they refuse.
+  bool vbe = true;
+  std::vector<uint16_t> vbe_refused_modes;
+  // Where the video BIOS ROM sits (0xC0000, 0xD0000 or 0xE0000), or 0 for no ROM at all.
+  uint32_t rom_address = 0xC0000;
+  // The ROM's identification text; empty means the chipset's own signature.
+  std::string rom_signature;
+  bool custom_rom_signature = false;
+  // Conventional memory that DPMI function 0100h can hand out, in KB.
+  uint32_t conventional_kb = 512;
+  bool mouse = true;
+  uint32_t vram_kb = 2048;
+  // Real time: the emulated clock keeps pace with the host clock (times speed). Virtual time:
+  // the clock moves only by the modelled cost of what the program does, and jumps ahead when
+  // the program idles, so runs are fast and repeat exactly.
+  bool real_time = false;
+  double speed = 1.0;
+  // Modelled bus time charged each time the window moves to another bank, standing for the
+  // transfer through the window that follows (nanoseconds).
+  uint32_t bank_transfer_ns = 3'000'000;
+};
+
+// Powers the machine on with a profile: memory, devices, vectors and time all start afresh.
+void power_on(const Profile& profile);
+const Profile& profile();
+
+// ---- Time -----------------------------------------------------------------------------------
+
+// Emulated nanoseconds since power-on.
+uint64_t now_ns();
+// Lets emulated time pass (delivering whatever falls due), as if the program waited.
+void advance_ns(uint64_t ns);
+
+// Called at the start of every modelled vertical retrace (about 60 Hz in graphics modes, 70 Hz in
+// text mode), from inside whatever machine call crossed that moment. Frontends present the screen
+// and take host input here; the script runner feeds its commands. The hook must not call into the
+// program, only into this interface.
+void set_frame_hook(std::function<void()> hook);
+
+// ---- The display as the monitor shows it ----------------------------------------------------
+
+struct DisplayMode {
+  bool graphics = false;
+  uint16_t width = 80, height = 25;  // pixels, or text columns and rows
+  uint16_t bios_mode = 3;            // the BIOS or VBE mode number in force
+  uint32_t refresh_millihertz = 70000;
+};
+DisplayMode display_mode();
+// Video memory from the start of the visible screen (graphics modes).
+const uint8_t* video_memory();
+uint32_t video_memory_size();
+// The DAC's 256 entries of 6-bit red, green and blue.
+const uint8_t* dac();
+// The BIOS cursor of page 0.
+uint8_t cursor_row();
+uint8_t cursor_column();
+
+// ---- Input devices ------------------------------------------------------------------------------
+
+// One byte from the keyboard (scan-code set 1: make, break with bit 7, 0xE0 prefix).
+void keyboard_byte(uint8_t byte);
+bool keyboard_idle();  // nothing queued and nothing waiting for its end of interrupt
+// The mouse: motion in mickeys (8 driver units per pixel at the default sensitivity), absolute
+// placement in screen pixels, and the button state (bit 0 left, bit 1 right).
+void mouse_motion(int dx, int dy);
+void mouse_place(int x, int y);
+void mouse_buttons(uint8_t mask);
+// The position the driver holds, in driver units.
+int mouse_driver_x();
+int mouse_driver_y();
+
+// ---- Observation and fault injection for tests ----------------------------------------------
+
+struct Counters {
+  uint64_t bank_register_writes = 0;  // writes that reached a bank register (or VBE 4F05h)
+  uint64_t port_reads = 0;
+  uint64_t port_writes = 0;
+  uint64_t retraces = 0;
+};
+const Counters& counters();
+// The banks the adapter decodes now for reads and writes through the window.
+uint32_t read_bank();
+uint32_t write_bank();
+// Every INT 10h call: AX on entry (for VBE calls made through DPMI 0300h as well).
+const std::vector<uint16_t>& video_bios_calls();
+// Everything the program wrote to standard output.
+const std::string& stdout_text();
+// Make the n-th following heap allocation fail (0 = the next one); negative turns it off.
+void fail_allocation(int n);
+// Heap blocks the program holds now.
+std::size_t live_allocations();
+// Echo the program's standard output to the host's (on by default).
+void set_stdout_echo(bool echo);
+
+}  // namespace pc

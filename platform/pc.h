@@ -1,0 +1,123 @@
+// The machine as the program sees it: a 32-bit DOS extender on a PC/AT with a VGA-class adapter.
+//
+// This is the whole of what the system code (app, display, raster, text, input, editor) may use of
+// the machine. It is shaped like the runtime of the era: the first megabyte addressed flat, byte and
+// word port I/O, cli/sti, protected-mode interrupt vectors, software interrupts with register
+// blocks, DPMI calls, a clock in hundredths of a second and a millisecond delay.
+//
+// Interrupts (timer tick, keyboard, mouse driver events) are delivered synchronously at the entry
+// points of this interface while interrupts are enabled, never from another thread; see
+// docs/ARCHITECTURE.md.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace pc {
+
+// ---- Memory ---------------------------------------------------------------------------------
+
+// The first megabyte at its physical addresses (text screen 0xB8000, ROMs at 0xC0000..0xEFFFF).
+// The video window 0xA0000..0xAFFFF is not reached through this: use video_window().
+uint8_t* linear(uint32_t physical);
+
+namespace detail {
+extern uint8_t* window;
+}
+
+// The 64 KB video window at 0xA0000 as it decodes now. The adapter moves it when its bank
+// register changes, so read it again after every bank change. Outside the graphics modes the
+// window decodes nothing: writes are lost and reads give 0xFF.
+inline uint8_t* video_window() { return detail::window; }
+
+// Heap of the program (the runtime's malloc and free). Allocation failures can be injected by
+// the machine's owner; the program sees a null pointer as it would on an exhausted heap.
+void* mem_alloc(std::size_t bytes);
+void mem_free(void* block);
+
+// ---- Ports and the interrupt flag -----------------------------------------------------------
+
+uint8_t inportb(uint16_t port);
+void outportb(uint16_t port, uint8_t value);
+uint16_t inportw(uint16_t port);
+// A word output loads port p with the low byte and port p + 1 with the high byte.
+void outportw(uint16_t port, uint16_t value);
+
+void disable();  // cli
+void enable();   // sti; interrupts that fell due meanwhile are delivered here
+bool interrupts_enabled();
+
+// ---- Interrupt vectors and the program's code -------------------------------------------------
+
+// A protected-mode far address: 32-bit offset and 16-bit selector.
+struct FarPointer {
+  uint32_t offset = 0;
+  uint16_t selector = 0;
+  bool operator==(const FarPointer&) const = default;
+};
+
+struct Registers;
+
+// An interrupt service routine of the program (vectors 09h and 1Ch).
+using InterruptRoutine = void (*)();
+// A routine that the mouse driver calls on mouse events: AX event flags, BX button mask, CX and DX
+// the position in driver units.
+using MouseEventRoutine = void (*)(const Registers& regs);
+
+// The program's code selector, and the offset of one of its routines in that segment.
+uint16_t code_selector();
+uint32_t code_offset(InterruptRoutine routine);
+uint32_t code_offset(MouseEventRoutine routine);
+
+// DOS functions 35h and 25h through the extender: the protected-mode vector of an interrupt.
+FarPointer get_protected_vector(uint8_t interrupt);
+void set_protected_vector(uint8_t interrupt, FarPointer routine);
+
+// ---- Software interrupts ----------------------------------------------------------------------
+
+struct Registers {
+  uint32_t eax = 0, ebx = 0, ecx = 0, edx = 0, esi = 0, edi = 0, ebp = 0;
+  bool carry = false;
+
+  uint16_t ax() const { return static_cast<uint16_t>(eax); }
+  uint16_t bx() const { return static_cast<uint16_t>(ebx); }
+  uint16_t cx() const { return static_cast<uint16_t>(ecx); }
+  uint16_t dx() const { return static_cast<uint16_t>(edx); }
+  uint8_t ah() const { return static_cast<uint8_t>(eax >> 8); }
+  uint8_t al() const { return static_cast<uint8_t>(eax); }
+  uint8_t bh() const { return static_cast<uint8_t>(ebx >> 8); }
+  uint8_t bl() const { return static_cast<uint8_t>(ebx); }
+  uint8_t dh() const { return static_cast<uint8_t>(edx >> 8); }
+  uint8_t dl() const { return static_cast<uint8_t>(edx); }
+  void set_ax(uint16_t v) { eax = (eax & 0xFFFF0000u) | v; }
+  void set_bx(uint16_t v) { ebx = (ebx & 0xFFFF0000u) | v; }
+  void set_cx(uint16_t v) { ecx = (ecx & 0xFFFF0000u) | v; }
+  void set_dx(uint16_t v) { edx = (edx & 0xFFFF0000u) | v; }
+};
+
+struct SegmentRegisters {
+  uint16_t es = 0, cs = 0, ss = 0, ds = 0;
+};
+
+// INT n from protected mode. INT 10h and INT 33h are passed to the real-mode BIOS and mouse
+// driver with the general registers; INT 31h is the DPMI host (functions 0100h and 0101h).
+void int86(uint8_t interrupt, Registers& regs);
+// The same with segment registers; INT 33h functions 0Ch and 14h take their routine in ES:EDX.
+void int86x(uint8_t interrupt, Registers& regs, SegmentRegisters& sregs);
+// DPMI calls that address a block of the program's data with ES:EDI (function 0300h, simulate a
+// real-mode interrupt, with its 50-byte real-mode register block).
+void int31(Registers& regs, void* es_edi);
+
+// ---- Time and the runtime -----------------------------------------------------------------------
+
+// Hundredths of a second of real time since the program started, as the runtime's clock gives
+// them (wraps at 2^32).
+uint32_t clock_hundredths();
+void delay_ms(uint32_t milliseconds);
+// Give up the time slice while waiting for something an interrupt will bring.
+void idle();
+
+// Standard output of the program.
+void write_stdout(const char* text);
+
+}  // namespace pc
