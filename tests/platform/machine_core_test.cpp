@@ -1,0 +1,165 @@
+// The emulated PC's core: timer ticks, frames and retrace, interrupt delivery rules, the keyboard
+// controller's one-byte-at-a-time presentation, DPMI memory blocks and real-mode calls.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/machine.h"
+#include "platform/pc.h"
+
+namespace {
+
+int ticks_seen = 0;
+void count_tick() { ++ticks_seen; }
+
+std::vector<uint8_t> bytes_seen;
+bool acknowledge = true;
+void take_key() {
+  bytes_seen.push_back(pc::inportb(0x60));
+  if (acknowledge) pc::outportb(0x20, 0x20);
+}
+
+class MachineCore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc::power_on(pc::Profile{});
+    ticks_seen = 0;
+    bytes_seen.clear();
+    acknowledge = true;
+  }
+};
+
+TEST_F(MachineCore, TimerTicksReachVector1CAtAbout18Point2Hertz) {
+  pc::set_protected_vector(0x1C, {pc::code_offset(count_tick), pc::code_selector()});
+  pc::advance_ns(10'000'000'000ull);
+  // 10 s * 1193182 / 65536 = 182.06 ticks.
+  EXPECT_EQ(ticks_seen, 182);
+  // The BIOS counts every tick in its data area as well.
+  uint32_t bios_ticks;
+  std::memcpy(&bios_ticks, pc::linear(0x46C), 4);
+  EXPECT_EQ(bios_ticks, 182u);
+}
+
+TEST_F(MachineCore, NothingIsDeliveredWhileInterruptsAreDisabled) {
+  pc::set_protected_vector(0x1C, {pc::code_offset(count_tick), pc::code_selector()});
+  pc::disable();
+  pc::advance_ns(1'000'000'000ull);
+  EXPECT_EQ(ticks_seen, 0);
+  pc::enable();  // the ticks that fell due are delivered at once
+  EXPECT_EQ(ticks_seen, 18);
+}
+
+TEST_F(MachineCore, RetraceBitMarksTheStartOfEveryFrame) {
+  // Wait for a retrace to end and the next to begin, as a program would.
+  while (pc::inportb(0x3DA) & 8) {}
+  while (!(pc::inportb(0x3DA) & 8)) {}
+  const uint64_t first = pc::now_ns();
+  while (pc::inportb(0x3DA) & 8) {}
+  while (!(pc::inportb(0x3DA) & 8)) {}
+  const uint64_t period = pc::now_ns() - first;
+  // Text mode refreshes at 70 Hz; a port read costs a microsecond.
+  EXPECT_NEAR(static_cast<double>(period), 1e9 / 70, 3000);
+}
+
+TEST_F(MachineCore, KeyboardPresentsTheNextByteOnlyAfterEndOfInterrupt) {
+  pc::set_protected_vector(0x09, {pc::code_offset(take_key), pc::code_selector()});
+  acknowledge = false;
+  pc::keyboard_byte(0x1E);
+  pc::keyboard_byte(0x9E);
+  pc::advance_ns(1'000'000);
+  ASSERT_EQ(bytes_seen, std::vector<uint8_t>({0x1E}));
+  EXPECT_FALSE(pc::keyboard_idle());
+  acknowledge = true;
+  pc::outportb(0x20, 0x20);  // the late end of interrupt lets the break code through
+  pc::advance_ns(1'000'000);
+  EXPECT_EQ(bytes_seen, std::vector<uint8_t>({0x1E, 0x9E}));
+  EXPECT_TRUE(pc::keyboard_idle());
+}
+
+TEST_F(MachineCore, BiosKeyboardHandlerConsumesBytesWhileVector9IsTheOriginal) {
+  pc::keyboard_byte(0x01);
+  pc::keyboard_byte(0x81);
+  pc::advance_ns(1'000'000);
+  EXPECT_TRUE(pc::keyboard_idle());
+  EXPECT_TRUE(bytes_seen.empty());
+}
+
+TEST_F(MachineCore, VectorsSaveAndRestoreAsFarPointers) {
+  const pc::FarPointer original = pc::get_protected_vector(0x09);
+  const pc::FarPointer mine{pc::code_offset(take_key), pc::code_selector()};
+  EXPECT_NE(original, mine);
+  pc::set_protected_vector(0x09, mine);
+  EXPECT_EQ(pc::get_protected_vector(0x09), mine);
+  pc::set_protected_vector(0x09, original);
+  pc::keyboard_byte(0x1E);
+  pc::advance_ns(1'000'000);
+  EXPECT_TRUE(bytes_seen.empty());
+}
+
+TEST_F(MachineCore, DosMemoryBlocksComeFromThePoolAndGoBack) {
+  pc::Registers r;
+  r.eax = 0x0100;
+  r.ebx = 16;
+  pc::int86(0x31, r);
+  ASSERT_FALSE(r.carry);
+  const uint16_t segment = r.ax(), selector = r.dx();
+  EXPECT_GE(segment, 0x1000);
+  EXPECT_LT(static_cast<uint32_t>(segment) * 16 + 256, 0xA0000u);
+
+  pc::Registers again;
+  again.eax = 0x0100;
+  again.ebx = 16;
+  pc::int86(0x31, again);
+  ASSERT_FALSE(again.carry);
+  EXPECT_NE(again.ax(), segment);
+
+  pc::Registers release;
+  release.eax = 0x0101;
+  release.edx = selector;
+  pc::int86(0x31, release);
+  EXPECT_FALSE(release.carry);
+  pc::int86(0x31, release);  // freeing it twice is refused
+  EXPECT_TRUE(release.carry);
+}
+
+TEST_F(MachineCore, DosMemoryExhaustedSetsCarry) {
+  pc::Profile profile;
+  profile.conventional_kb = 0;
+  pc::power_on(profile);
+  pc::Registers r;
+  r.eax = 0x0100;
+  r.ebx = 16;
+  pc::int86(0x31, r);
+  EXPECT_TRUE(r.carry);
+}
+
+TEST_F(MachineCore, AllocationFailureCanBeInjected) {
+  pc::fail_allocation(1);
+  void* first = pc::mem_alloc(10);
+  void* second = pc::mem_alloc(10);
+  void* third = pc::mem_alloc(10);
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_NE(third, nullptr);
+  EXPECT_EQ(pc::live_allocations(), 2u);
+  pc::mem_free(first);
+  pc::mem_free(third);
+  EXPECT_EQ(pc::live_allocations(), 0u);
+}
+
+TEST_F(MachineCore, WindowDecodesNothingInTextMode) {
+  uint8_t* window = pc::video_window();
+  window[0] = 0x12;
+  pc::Registers r;
+  r.eax = 0x0003;
+  pc::int86(0x10, r);
+  EXPECT_EQ(pc::video_window()[0], 0xFF);
+}
+
+TEST_F(MachineCore, ClockCountsHundredthsSincePowerOn) {
+  EXPECT_EQ(pc::clock_hundredths(), 0u);
+  pc::delay_ms(1234);
+  EXPECT_EQ(pc::clock_hundredths(), 123u);
+}
+
+}  // namespace
