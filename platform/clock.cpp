@@ -33,10 +33,10 @@ int64_t host_ns() {
       .count();
 }
 
-// Real-time mode: the emulated clock follows the host clock scaled by the speed.
+// Real-time mode: the emulated clock follows the host clock.
 uint64_t wall_target() {
   const double elapsed = static_cast<double>(host_ns() - clock.wall_origin_ns);
-  return static_cast<uint64_t>(std::max(0.0, elapsed * host.profile.speed));
+  return static_cast<uint64_t>(std::max(0.0, elapsed));
 }
 
 void start_frame(uint64_t at) {
@@ -93,8 +93,7 @@ void charge(uint64_t ns) {
     // Far ahead of the host clock: wait for it, so the machine runs at the chosen speed.
     const uint64_t after = wall_target();
     if (clock.now > after + 2'000'000) {
-      const double ahead = static_cast<double>(clock.now - after) / host.profile.speed;
-      std::this_thread::sleep_for(std::chrono::nanoseconds(static_cast<int64_t>(ahead)));
+      std::this_thread::sleep_for(std::chrono::nanoseconds(clock.now - after));
     }
   } else {
     run_until(target);

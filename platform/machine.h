@@ -33,14 +33,15 @@ struct Profile {
   uint32_t conventional_kb = 512;
   bool mouse = true;
   uint32_t vram_kb = 2048;
-  // Real time: the emulated clock keeps pace with the host clock (times speed). Virtual time:
-  // the clock moves only by the modelled cost of what the program does, and jumps ahead when
-  // the program idles, so runs are fast and repeat exactly.
+  // Real time: the emulated clock keeps pace with the host clock. Virtual time: the clock moves
+  // only by the modelled cost of what the program does, and jumps ahead when the program idles,
+  // so runs are fast and repeat exactly.
   bool real_time = false;
-  double speed = 1.0;
-  // Modelled bus time charged each time the window moves to another bank, standing for the
-  // transfer through the window that follows (nanoseconds).
-  uint32_t bank_transfer_ns = 3'000'000;
+  // Video bus throughput for transfers through the video window (bytes per second); 0 makes
+  // them free. 16-bit ISA cards of the era moved 2 to 4 MB/s.
+  uint32_t video_bus_bytes_per_second = 3'000'000;
+  // Cost of one port access in nanoseconds (an ISA bus cycle is about a microsecond).
+  uint32_t port_access_ns = 1000;
 };
 
 // Powers the machine on with a profile: memory, devices, vectors and time all start afresh.

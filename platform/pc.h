@@ -35,6 +35,13 @@ inline uint8_t* video_window() { return detail::window; }
 void* mem_alloc(std::size_t bytes);
 void mem_free(void* block);
 
+// The runtime's memory functions. Transfers to or from the video window cost video bus time,
+// so block transfers to the screen go through these rather than through a plain loop.
+void mem_copy(void* destination, const void* source, std::size_t bytes);
+void mem_set(void* destination, uint8_t value, std::size_t bytes);
+// 32-bit word fill (the count is in words): each word holds the value's four bytes.
+void mem_set32(void* destination, uint32_t value, std::size_t words);
+
 // ---- Ports and the interrupt flag -----------------------------------------------------------
 
 uint8_t inportb(uint16_t port);

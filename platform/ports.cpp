@@ -4,12 +4,12 @@
 
 namespace pc {
 namespace {
-constexpr uint64_t PORT_ACCESS_NS = 1000;
+uint64_t port_cost() { return dev::host.profile.port_access_ns; }
 }
 
 uint8_t inportb(uint16_t port) {
   ++dev::host.counters.port_reads;
-  dev::charge(PORT_ACCESS_NS);
+  dev::charge(port_cost());
   uint8_t value = 0xFF;
   if (dev::video_port_read(port, value)) return value;
   if (dev::keyboard_port_read(port, value)) return value;
@@ -19,7 +19,7 @@ uint8_t inportb(uint16_t port) {
 void outportb(uint16_t port, uint8_t value) {
   ++dev::host.counters.port_writes;
   if (!dev::video_port_write(port, value)) dev::keyboard_port_write(port, value);
-  dev::charge(PORT_ACCESS_NS);
+  dev::charge(port_cost());
 }
 
 uint16_t inportw(uint16_t port) {
@@ -36,7 +36,7 @@ void outportw(uint16_t port, uint16_t value) {
   const uint16_t next = static_cast<uint16_t>(port + 1);
   if (!dev::video_port_write(next, static_cast<uint8_t>(value >> 8)))
     dev::keyboard_port_write(next, static_cast<uint8_t>(value >> 8));
-  dev::charge(PORT_ACCESS_NS);
+  dev::charge(port_cost());
 }
 
 }  // namespace pc

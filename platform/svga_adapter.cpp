@@ -19,11 +19,7 @@ namespace {
 
 Chipset chipset() { return host.profile.chipset; }
 
-// Moving the window stands for the bus time of the transfer through it that follows.
-void bank_register_written() {
-  ++host.counters.bank_register_writes;
-  clock.now += host.profile.bank_transfer_ns;
-}
+void bank_register_written() { ++host.counters.bank_register_writes; }
 
 // The chipset's decoding of its registers into read and write banks (64 KB units, or a 4 KB
 // granular offset for the Cirrus and Paradise window registers).

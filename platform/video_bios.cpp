@@ -159,7 +159,6 @@ void vbe_window_control(Registers& regs) {
   // Window A is the read/write window at A000h; window B is accepted and not decoded.
   if (window == 0) {
     video.vbe_window_a = regs.dx();
-    clock.now += host.profile.bank_transfer_ns;
     set_banks(video.vbe_window_a, video.vbe_window_a);
   } else {
     video.vbe_window_b = regs.dx();
