@@ -80,6 +80,7 @@ struct Video {
   DisplayMode mode;
   std::vector<uint8_t> dead_window;    // what the window shows outside graphics modes
   std::vector<uint16_t> bios_calls;
+  std::array<uint8_t, 768> power_on_dac{};
   uint8_t cursor_row = 0, cursor_col = 0;
 };
 extern Video video;
@@ -108,6 +109,7 @@ void reset_mouse();
 void mouse_int33(Registers& regs, SegmentRegisters* sregs);
 bool mouse_pending();
 void mouse_deliver();
+bool mouse_handler_is_original();  // no event routine of the program is installed
 
 // ---- Machine-wide (machine.cpp) ----
 struct Host {

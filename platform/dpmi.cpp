@@ -139,4 +139,11 @@ void dpmi(Registers& regs, void* es_edi) {
 }
 
 }  // namespace dev
+
+std::vector<DosBlockInfo> dos_blocks() {
+  std::vector<DosBlockInfo> out;
+  for (const auto& b : dev::blocks) out.push_back({b.segment, b.paragraphs, b.selector});
+  return out;
+}
+
 }  // namespace pc

@@ -94,6 +94,12 @@ void enable() {
 
 bool interrupts_enabled() { return dev::irq.enabled; }
 
+bool vectors_as_at_power_on() {
+  const auto original = [](uint8_t i) { return FarPointer{i * 0x10u, dev::EXTENDER_CODE_SELECTOR}; };
+  return dev::irq.vectors[0x09] == original(0x09) && dev::irq.vectors[0x1C] == original(0x1C) &&
+         dev::mouse_handler_is_original();
+}
+
 uint16_t code_selector() { return dev::PROGRAM_CODE_SELECTOR; }
 uint32_t code_offset(InterruptRoutine routine) {
   return dev::register_routine({routine, nullptr});

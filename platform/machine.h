@@ -100,6 +100,7 @@ struct Counters {
   uint64_t port_reads = 0;
   uint64_t port_writes = 0;
   uint64_t retraces = 0;
+  uint64_t split_bank_writes = 0;     // bank register writes that left read and write banks apart
 };
 const Counters& counters();
 // The banks the adapter decodes now for reads and writes through the window.
@@ -111,6 +112,17 @@ const std::vector<uint16_t>& video_bios_calls();
 const std::string& stdout_text();
 // Make the n-th following heap allocation fail (0 = the next one); negative turns it off.
 void fail_allocation(int n);
+// The DAC as it was at power-on (the text-mode palette the program starts with).
+const uint8_t* power_on_dac();
+// Vectors 09h and 1Ch and the mouse driver's event routine are as they were at power-on.
+bool vectors_as_at_power_on();
+// The DOS memory blocks (DPMI 0100h) still allocated.
+struct DosBlockInfo {
+  uint16_t segment;
+  uint16_t paragraphs;
+  uint16_t selector;
+};
+std::vector<DosBlockInfo> dos_blocks();
 // Heap blocks the program holds now.
 std::size_t live_allocations();
 // Echo the program's standard output to the host's (on by default).

@@ -9,6 +9,7 @@ void mouse_int33(Registers& regs, SegmentRegisters*) {
 }
 bool mouse_pending() { return false; }
 void mouse_deliver() {}
+bool mouse_handler_is_original() { return true; }
 }  // namespace dev
 void mouse_motion(int, int) {}
 void mouse_place(int, int) {}

@@ -67,6 +67,7 @@ void decode_banks() {
 }  // namespace
 
 void set_banks(uint32_t read, uint32_t write) {
+  if (read != write) ++host.counters.split_bank_writes;
   video.read_bank = read;
   video.write_bank = write;
   place_window();
@@ -92,6 +93,7 @@ void reset_video() {
   video.mode = DisplayMode{};
   video.reg_3cd = chipset() == Chipset::et3000 ? 0x40 : 0x00;
   start_in_text_mode();
+  video.power_on_dac = video.dac;
 }
 
 bool adapter_port_read(uint16_t port, uint8_t& value) {
@@ -171,6 +173,7 @@ DisplayMode display_mode() { return dev::video.mode; }
 const uint8_t* video_memory() { return dev::video.vram.data(); }
 uint32_t video_memory_size() { return dev::video.vram_size; }
 const uint8_t* dac() { return dev::video.dac.data(); }
+const uint8_t* power_on_dac() { return dev::video.power_on_dac.data(); }
 uint8_t cursor_row() { return dev::video.cursor_row; }
 uint8_t cursor_column() { return dev::video.cursor_col; }
 uint32_t read_bank() { return dev::video.read_bank; }
