@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "display/graphics_state.h"
+#include "display/palette.h"
 
 constexpr uint16_t MODE_TEXT = 3;
 constexpr uint16_t MODE_320X200 = 19;
@@ -30,6 +31,9 @@ struct RealModeRegisters {
 #pragma pack(pop)
 static_assert(sizeof(RealModeRegisters) == 50);
 extern RealModeRegisters real_mode_registers;
+
+// The palette of the display self-test: its nine colours, the rest black.
+extern const Palette test_palette;
 
 bool detect_adapter();
 bool rom_contains(const uint8_t* rom, const char* signature);
