@@ -92,6 +92,20 @@ void mouse_buttons(uint8_t mask);
 // The position the driver holds, in driver units.
 int mouse_driver_x();
 int mouse_driver_y();
+// What the INT 33h driver holds: position and limits in driver units, buttons, its own cursor's
+// show counter (shown at 0), the installed event routine with its mask, and the sensitivity.
+struct MouseDriverState {
+  bool present = false;
+  int x = 0, y = 0;
+  int min_x = 0, max_x = 0, min_y = 0, max_y = 0;
+  uint8_t buttons = 0;
+  int cursor_level = -1;
+  uint32_t routine_offset = 0;
+  uint16_t routine_selector = 0;
+  uint16_t event_mask = 0;
+  uint16_t horizontal_speed = 0, vertical_speed = 0, double_speed = 0;
+};
+MouseDriverState mouse_driver_state();
 
 // ---- Observation and fault injection for tests ----------------------------------------------
 
