@@ -1,4 +1,5 @@
 // The first megabyte, and the program's heap with injectable allocation failures.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -77,7 +78,17 @@ void mem_set(void* destination, uint8_t value, std::size_t bytes) {
 
 void mem_set32(void* destination, uint32_t value, std::size_t words) {
   auto* d = static_cast<uint8_t*>(destination);
-  for (std::size_t i = 0; i < words; ++i) std::memcpy(d + 4 * i, &value, 4);
+  const std::size_t bytes = words * 4;
+  if (bytes > 0) {
+    // Lay down one word, then keep doubling the filled part.
+    std::memcpy(d, &value, 4);
+    std::size_t filled = 4;
+    while (filled < bytes) {
+      const std::size_t step = std::min(filled, bytes - filled);
+      std::memcpy(d + filled, d, step);
+      filled += step;
+    }
+  }
   if (in_window(destination)) charge_bus(words * 4);
 }
 
