@@ -24,6 +24,7 @@ constexpr uint16_t EXTENDER_CODE_SELECTOR = 0x00F0;  // the extender's default h
 // ---- Memory (memory.cpp) ----
 extern std::vector<uint8_t> low_memory;  // the first megabyte
 void reset_memory();
+void reset_heap_use();
 
 // ---- Time and interrupt delivery (clock.cpp, interrupts.cpp) ----
 struct Clock {

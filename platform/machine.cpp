@@ -45,6 +45,7 @@ void power_on(const Profile& profile) {
   dev::host.fail_allocation_in = -1;
   dev::host.in_frame_hook = false;
   dev::reset_memory();
+  dev::reset_heap_use();
   dev::reset_interrupts();
   dev::reset_video();
   dev::reset_clock();

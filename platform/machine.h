@@ -33,6 +33,8 @@ struct Profile {
   uint32_t conventional_kb = 512;
   bool mouse = true;
   uint32_t vram_kb = 2048;
+  // Extended memory the DOS extender's heap can hand out, in KB.
+  uint32_t heap_kb = 16 * 1024;
   // Real time: the emulated clock keeps pace with the host clock. Virtual time: the clock moves
   // only by the modelled cost of what the program does, and jumps ahead when the program idles,
   // so runs are fast and repeat exactly.

@@ -23,6 +23,17 @@ void reset_memory() {
 
 uint8_t* linear(uint32_t physical) { return dev::low_memory.data() + (physical % dev::MEGABYTE); }
 
+namespace {
+// Each block carries its size in front of it, so the heap can keep the machine's memory limit.
+constexpr std::size_t BLOCK_HEADER = 16;
+// Bytes taken since power-on; blocks from before it (a test's leftovers) may make it negative.
+int64_t heap_in_use = 0;
+}  // namespace
+
+namespace dev {
+void reset_heap_use() { heap_in_use = 0; }
+}  // namespace dev
+
 void* mem_alloc(std::size_t bytes) {
   if (dev::host.fail_allocation_in >= 0) {
     if (dev::host.fail_allocation_in == 0) {
@@ -31,15 +42,25 @@ void* mem_alloc(std::size_t bytes) {
     }
     --dev::host.fail_allocation_in;
   }
-  void* block = std::malloc(bytes == 0 ? 1 : bytes);
-  if (block != nullptr) ++dev::host.live_allocations;
-  return block;
+  const int64_t limit = static_cast<int64_t>(dev::host.profile.heap_kb) * 1024;
+  if (bytes > static_cast<std::size_t>(limit) || heap_in_use + static_cast<int64_t>(bytes) > limit)
+    return nullptr;  // more than the machine has
+  auto* block = static_cast<uint8_t*>(std::malloc(bytes + BLOCK_HEADER));
+  if (block == nullptr) return nullptr;
+  std::memcpy(block, &bytes, sizeof bytes);
+  heap_in_use += static_cast<int64_t>(bytes);
+  ++dev::host.live_allocations;
+  return block + BLOCK_HEADER;
 }
 
 void mem_free(void* block) {
   if (block == nullptr) return;
+  auto* start = static_cast<uint8_t*>(block) - BLOCK_HEADER;
+  std::size_t bytes;
+  std::memcpy(&bytes, start, sizeof bytes);
+  heap_in_use -= static_cast<int64_t>(bytes);
   --dev::host.live_allocations;
-  std::free(block);
+  std::free(start);
 }
 
 }  // namespace pc

@@ -1,0 +1,98 @@
+// PCX run-length decoding: bytes with both top bits set (0xC0..0xFF) are runs of the next byte,
+// 0 to 63 long; all other bytes are single pixels.
+#include "app/pcx_decoder.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Places the decoded stream into the picture scan line by scan line. It never writes outside the
+// picture's width x height bytes, whatever the stream holds.
+class ScanLineWriter {
+ public:
+  ScanLineWriter(PixelBuffer picture, uint16_t width, uint16_t height, uint16_t scan_length)
+      : row_(picture), width_(width), scan_length_(scan_length),
+        lines_left_(scan_length == 0 ? 0u : height) {}
+
+  bool full() const { return lines_left_ == 0; }
+
+  // Single pixels are most of a photograph's stream: stored directly, without a block fill.
+  void put_one(uint8_t value) {
+    if (column_ < width_) row_[column_] = value;
+    if (++column_ == scan_length_) next_line();
+  }
+
+  void put(uint8_t value, uint32_t count) {
+    while (count > 0 && lines_left_ > 0) {
+      const uint32_t piece = std::min(count, scan_length_ - column_);
+      if (column_ < width_) fill(row_ + column_, value, std::min(piece, width_ - column_));
+      column_ += piece;
+      count -= piece;
+      if (column_ == scan_length_) next_line();
+    }
+  }
+
+ private:
+  // Most runs of a photograph are a few pixels long, too short to be worth a call to memset.
+  static void fill(uint8_t* destination, uint8_t value, uint32_t count) {
+    if (count > 8) {
+      std::memset(destination, value, count);
+      return;
+    }
+    switch (count) {
+      case 8: destination[7] = value; [[fallthrough]];
+      case 7: destination[6] = value; [[fallthrough]];
+      case 6: destination[5] = value; [[fallthrough]];
+      case 5: destination[4] = value; [[fallthrough]];
+      case 4: destination[3] = value; [[fallthrough]];
+      case 3: destination[2] = value; [[fallthrough]];
+      case 2: destination[1] = value; [[fallthrough]];
+      case 1: destination[0] = value; [[fallthrough]];
+      default: break;
+    }
+  }
+
+  void next_line() {
+    column_ = 0;
+    row_ += width_;
+    --lines_left_;
+  }
+
+  uint8_t* row_;
+  uint32_t width_;
+  uint32_t scan_length_;
+  uint32_t lines_left_;
+  uint32_t column_ = 0;
+};
+
+}  // namespace
+
+// The file is read a block at a time, and each block decoded in one tight loop; a run code whose
+// value byte falls in the next block is carried over to it.
+void decode_pcx_pixels(std::FILE* file, PixelBuffer picture, uint16_t width, uint16_t height,
+                       uint16_t scan_length) {
+  ScanLineWriter writer(picture, width, height, scan_length);
+  uint8_t block[16384];
+  int carried_run = -1;
+  while (!writer.full()) {
+    const std::size_t count = std::fread(block, 1, sizeof block, file);
+    if (count == 0) return;  // the end of the file: the rows not reached stay as they are
+    const uint8_t* next = block;
+    const uint8_t* const end = block + count;
+    if (carried_run >= 0) {
+      writer.put(*next++, static_cast<uint32_t>(carried_run));
+      carried_run = -1;
+    }
+    while (next < end && !writer.full()) {
+      const uint8_t code = *next++;
+      if ((code & 0xC0) != 0xC0) {
+        writer.put_one(code);
+      } else if (next < end) {
+        writer.put(*next++, code & 0x3Fu);
+      } else {
+        carried_run = code & 0x3F;
+      }
+    }
+  }
+}

@@ -1,0 +1,198 @@
+// Rectangle transfers between the banked screen and memory images: the system's blitter.
+//
+// The screen transfers walk the rectangle in linear-address order. Each row is moved in as few
+// block copies as the window allows: a row that straddles a bank boundary is split in two, and a
+// bank is selected once per boundary the walk crosses (through select_bank, so that the mouse
+// pointer's handler always finds the recorded bank selected).
+#include "raster/image_transfer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <type_traits>
+
+#include "display/screen.h"
+#include "platform/pc.h"
+
+namespace {
+
+constexpr uint32_t WINDOW_BYTES = 65536;
+
+// Columns of each row that the walk leaves alone (in rectangle columns); none when width is 0.
+struct Hole {
+  uint32_t first_row = 0;
+  uint32_t end_row = 0;  // one past the last hole row
+  uint32_t column = 0;   // where the hole begins within the row
+  uint32_t width = 0;
+};
+
+// The walk's place on the screen: the linear address and the bank it last selected. Banks are
+// numbered modulo 256 as the adapter sees them.
+class BankedCursor {
+ public:
+  BankedCursor(uint16_t x, uint16_t y)
+      : address_(static_cast<uint32_t>(y) * graphics_state.screen_width + x),
+        bank_(address_ >> 16) {
+    select_bank(static_cast<uint8_t>(bank_));
+  }
+
+  uint32_t rest_of_window() const { return WINDOW_BYTES - (address_ & 0xFFFF); }
+  uint8_t* window() const { return pc::video_window() + (address_ & 0xFFFF); }
+
+  // Moves on without touching the adapter; settle() selects the bank the cursor has reached.
+  void move(uint32_t bytes) { address_ += bytes; }
+  void settle() {
+    if ((address_ >> 16) != bank_) {
+      bank_ = address_ >> 16;
+      select_bank(static_cast<uint8_t>(bank_));
+    }
+  }
+  void advance(uint32_t bytes) {
+    move(bytes);
+    settle();
+  }
+
+  // From one past the end of a row of the given width to the first column of the next row. The
+  // walk follows the screen's row stride, so a rectangle wider than the screen overlaps itself
+  // rather than running backwards.
+  void move_to_next_row(uint16_t width) {
+    move(static_cast<uint32_t>(graphics_state.screen_width) - width);
+  }
+
+ private:
+  uint32_t address_;
+  uint32_t bank_;
+};
+
+// The banked row walk shared by the opaque screen transfers. The image row r starts at
+// image + r * image_stride; the hole's screen pixels and the matching image bytes are skipped.
+// Byte is uint8_t to read the screen into the image, const uint8_t to write the image to it.
+template <typename Byte>
+void banked_row_walk(Byte* image, uint32_t image_stride, uint16_t x, uint16_t y, uint16_t width,
+                     uint16_t height, const Hole& hole = Hole{}) {
+  BankedCursor cursor(x, y);
+  if (width == 0) return;
+  for (uint32_t row = 0; row < height; ++row) {
+    Byte* image_row = image + row * image_stride;
+    const bool hole_row = hole.width > 0 && row + y >= hole.first_row && row + y < hole.end_row;
+    uint32_t column = 0;
+    while (column < width) {
+      uint32_t chunk = std::min<uint32_t>(width - column, cursor.rest_of_window());
+      if (hole_row && column <= hole.column) chunk = std::min(chunk, hole.column - column);
+      if constexpr (std::is_const_v<Byte>) {
+        std::memcpy(cursor.window(), image_row + column, chunk);
+      } else {
+        std::memcpy(image_row + column, cursor.window(), chunk);
+      }
+      column += chunk;
+      cursor.advance(chunk);
+      if (hole_row && column == hole.column) {
+        column += hole.width;
+        cursor.advance(hole.width);
+      }
+    }
+    // The row end moves to the next row's start and selects its bank, also after the last row.
+    cursor.move_to_next_row(width);
+    cursor.settle();
+  }
+}
+
+}  // namespace
+
+void get_screen_rect(PixelBuffer image, uint16_t x, uint16_t y, uint16_t width, uint16_t height) {
+  banked_row_walk(image, width, x, y, width, height);
+}
+
+void put_screen_rect(const uint8_t* image, uint16_t x, uint16_t y, uint16_t width,
+                     uint16_t height) {
+  banked_row_walk(image, width, x, y, width, height);
+}
+
+// The hole's column is taken in 16 bits, so a hole that begins left of the rectangle is never
+// reached and has no effect. A hole reaching past the rectangle's right edge is cut at that edge.
+void put_screen_rect_with_hole(const uint8_t* image, uint16_t x, uint16_t y, uint16_t width,
+                               uint16_t height, uint16_t hole_x, uint16_t hole_y,
+                               uint16_t hole_width, uint16_t hole_height) {
+  Hole hole;
+  hole.column = static_cast<uint16_t>(hole_x - x);
+  if (hole.column < width) {
+    hole.first_row = hole_y;
+    hole.end_row = static_cast<uint32_t>(hole_y) + hole_height;
+    hole.width = std::min<uint32_t>(hole_width, width - hole.column);
+  }
+  banked_row_walk(image, width, x, y, width, height, hole);
+}
+
+// Pixel by pixel, because every byte has to be tested; banks are selected as the walk passes
+// them whether or not anything is written there. The bank is settled before each pixel, so the
+// walk never selects a bank beyond the rectangle's last pixel.
+void put_screen_rect_transparent(const uint8_t* image, uint16_t x, uint16_t y, uint16_t width,
+                                 uint16_t height) {
+  BankedCursor cursor(x, y);
+  const uint8_t* pixel = image;
+  for (uint32_t row = 0; row < height; ++row) {
+    if (row > 0) cursor.move_to_next_row(width);
+    for (uint32_t column = 0; column < width; ++column, ++pixel) {
+      cursor.settle();
+      if (*pixel != 0) *cursor.window() = *pixel;
+      cursor.move(1);
+    }
+  }
+}
+
+void buffer_get_rect(const uint8_t* large_image, PixelBuffer compact_image, uint16_t x, uint16_t y,
+                     uint16_t width, uint16_t height) {
+  const uint32_t stride = graphics_state.buffer_width;
+  for (uint32_t row = 0; row < height; ++row) {
+    std::memcpy(compact_image + row * width, large_image + (y + row) * stride + x, width);
+  }
+}
+
+void buffer_put_rect(PixelBuffer large_image, const uint8_t* compact_image, uint16_t x, uint16_t y,
+                     uint16_t width, uint16_t height) {
+  const uint32_t stride = graphics_state.buffer_width;
+  for (uint32_t row = 0; row < height; ++row) {
+    std::memcpy(large_image + (y + row) * stride + x, compact_image + row * width, width);
+  }
+}
+
+void buffer_put_rect_transparent(PixelBuffer large_image, const uint8_t* compact_image, uint16_t x,
+                                 uint16_t y, uint16_t width, uint16_t height) {
+  const uint32_t stride = graphics_state.buffer_width;
+  for (uint32_t row = 0; row < height; ++row) {
+    uint8_t* target = large_image + (y + row) * stride + x;
+    const uint8_t* source = compact_image + row * width;
+    for (uint32_t column = 0; column < width; ++column) {
+      if (source[column] != 0) target[column] = source[column];
+    }
+  }
+}
+
+// The size check is the only one: the caller keeps the view inside the picture (the animation
+// loop limits its scroll position so).
+void put_buffer_view(const uint8_t* large_image, uint16_t source_x, uint16_t source_y,
+                     uint16_t screen_x, uint16_t screen_y, uint16_t width, uint16_t height) {
+  if (width > graphics_state.buffer_width || height > graphics_state.buffer_height) return;
+  assert(static_cast<uint32_t>(source_x) + width <= graphics_state.buffer_width);
+  assert(static_cast<uint32_t>(source_y) + height <= graphics_state.buffer_height);
+  const uint32_t stride = graphics_state.buffer_width;
+  const uint8_t* view = large_image + static_cast<uint32_t>(source_y) * stride + source_x;
+  banked_row_walk(view, stride, screen_x, screen_y, width, height);
+}
+
+void copy_rect_between(PixelBuffer destination, const uint8_t* source, uint16_t destination_width,
+                       uint16_t destination_height, uint16_t source_width, uint16_t source_height,
+                       uint16_t destination_x, uint16_t destination_y, uint16_t source_x,
+                       uint16_t source_y, uint16_t width, uint16_t height) {
+  if (static_cast<uint32_t>(source_x) + width > source_width ||
+      static_cast<uint32_t>(source_y) + height > source_height ||
+      static_cast<uint32_t>(destination_x) + width > destination_width ||
+      static_cast<uint32_t>(destination_y) + height > destination_height) {
+    return;
+  }
+  for (uint32_t row = 0; row < height; ++row) {
+    // memmove: the two images may be one and the same.
+    std::memmove(destination + (destination_y + row) * destination_width + destination_x,
+                 source + (source_y + row) * source_width + source_x, width);
+  }
+}

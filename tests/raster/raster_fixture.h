@@ -1,0 +1,90 @@
+// The 640 x 480 screen on a freshly switched-on PC, with a log of the banks that the drawing
+// selects, and helpers to compare the whole screen with what a test expects.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "display/adapter.h"
+#include "display/graphics_state.h"
+#include "display/screen.h"
+#include "platform/machine.h"
+#include "tests/support/machine_fixture.h"
+
+namespace raster_test {
+
+constexpr uint32_t SCREEN_WIDTH = 640;
+constexpr uint32_t SCREEN_HEIGHT = 480;
+constexpr uint32_t SCREEN_BYTES = SCREEN_WIDTH * SCREEN_HEIGHT;
+
+using Screen = std::vector<uint8_t>;
+using Pixels = std::set<std::pair<int, int>>;
+
+inline Screen screen() { return Screen(pc::video_memory(), pc::video_memory() + SCREEN_BYTES); }
+
+inline uint8_t pixel(uint32_t x, uint32_t y) { return pc::video_memory()[y * SCREEN_WIDTH + x]; }
+
+// A picture in which every pixel differs from its neighbours and none is 0.
+inline uint8_t pattern_at(uint32_t index) {
+  return static_cast<uint8_t>((index * 7 + index / SCREEN_WIDTH) % 251 + 1);
+}
+
+// "" when the two screens agree, else the first pixel where they differ.
+inline std::string first_difference(const Screen& got, const Screen& expected) {
+  for (uint32_t i = 0; i < SCREEN_BYTES; ++i) {
+    if (got[i] != expected[i]) {
+      return "(" + std::to_string(i % SCREEN_WIDTH) + ", " + std::to_string(i / SCREEN_WIDTH) +
+             "): " + std::to_string(got[i]) + " instead of " + std::to_string(expected[i]);
+    }
+  }
+  return "";
+}
+
+// The pixels of the screen that are not 0.
+inline Pixels lit_pixels() {
+  Pixels lit;
+  for (uint32_t i = 0; i < SCREEN_BYTES; ++i) {
+    if (pc::video_memory()[i] != 0) lit.insert({static_cast<int>(i % SCREEN_WIDTH), static_cast<int>(i / SCREEN_WIDTH)});
+  }
+  return lit;
+}
+
+class RasterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    loupe_test::fresh_machine();
+    graphics_state.adapter = ADAPTER_ET4000;
+    ASSERT_TRUE(set_mode(MODE_640X480));
+    clear_screen(0);
+    real_bank_routine = graphics_state.bank_routine;
+    graphics_state.bank_routine = &log_bank;
+    banks.clear();
+  }
+  void TearDown() override { graphics_state.bank_routine = real_bank_routine; }
+
+  // Puts the pattern on the whole screen and starts the bank log afresh.
+  static Screen paint_pattern() {
+    Screen picture(SCREEN_BYTES);
+    for (uint32_t i = 0; i < SCREEN_BYTES; ++i) picture[i] = pattern_at(i);
+    put_screen_image(picture.data());
+    banks.clear();
+    return picture;
+  }
+
+  // Every bank number that the adapter was programmed with since the log started.
+  static inline std::vector<uint8_t> banks;
+
+ private:
+  static void log_bank(uint8_t bank) {
+    banks.push_back(bank);
+    real_bank_routine(bank);
+  }
+  static inline BankRoutine real_bank_routine = nullptr;
+};
+
+}  // namespace raster_test
