@@ -162,8 +162,10 @@ void buffer_put_rect_transparent(PixelBuffer large_image, const uint8_t* compact
   for (uint32_t row = 0; row < height; ++row) {
     uint8_t* target = large_image + (y + row) * stride + x;
     const uint8_t* source = compact_image + row * width;
+    // A select rather than a branch: the compiler turns it into a vector blend.
     for (uint32_t column = 0; column < width; ++column) {
-      if (source[column] != 0) target[column] = source[column];
+      const uint8_t value = source[column];
+      target[column] = value != 0 ? value : target[column];
     }
   }
 }

@@ -1,0 +1,3 @@
+#include "text/current_fonts.h"
+
+CurrentFonts current_fonts;

@@ -1,0 +1,3 @@
+#include "text/input_mode.h"
+
+uint8_t hangul_input = 0;
