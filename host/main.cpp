@@ -1,1 +1,141 @@
-int main() { return 0; }
+// loupe: the command line, the choice of window or headless, the data directory, then the run.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <type_traits>
+
+#include "app/main.h"
+#include "host/data_dir.h"
+#include "host/frontend.h"
+#include "host/options.h"
+#include "host/run.h"
+#include "host/script.h"
+
+#if __has_include("app/playground.h")
+#include "app/playground.h"
+#define LOUPE_HAVE_PLAYGROUND 1
+#endif
+
+#ifdef LOUPE_HAVE_SDL
+#include "host/sdl_frontend.h"
+#endif
+
+namespace {
+
+constexpr int EXIT_BAD_COMMAND_LINE = 2;
+
+// The program's entry; its result is the exit status when it gives one.
+template <typename Entry>
+int run_entry(Entry entry) {
+  if constexpr (std::is_void_v<decltype(entry())>) {
+    entry();
+    return 0;
+  } else {
+    return static_cast<int>(entry());
+  }
+}
+
+bool display_available() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
+// Reads and compiles the script; on an error says where and returns false.
+bool load_script(const host::Options& options, std::optional<host::Script>& script) {
+  std::string text;
+  std::string where;
+  if (!options.script_file.empty()) {
+    std::ifstream in(options.script_file, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (!in) {
+      std::fprintf(stderr, "loupe: cannot read the script %s\n", options.script_file.c_str());
+      return false;
+    }
+    text = content.str();
+    where = options.script_file + ":";
+  } else if (options.has_script_text) {
+    text = options.script_text;
+    where = "--script-text line ";
+  } else {
+    return true;
+  }
+  host::Script compiled;
+  host::ScriptError error;
+  if (!host::parse_script(text, compiled, error)) {
+    std::fprintf(stderr, "loupe: %s%d: %s\n", where.c_str(), error.line, error.message.c_str());
+    return false;
+  }
+  // Screenshot names are the user's, relative to where loupe was started.
+  char* cwd = getcwd(nullptr, 0);
+  for (host::ScriptEvent& event : compiled.events) {
+    if (event.action == host::ScriptAction::screenshot && !event.file.empty() && event.file[0] != '/' && cwd) {
+      event.file = std::string(cwd) + "/" + event.file;
+    }
+  }
+  std::free(cwd);
+  script = std::move(compiled);
+  return true;
+}
+
+}  // namespace
+
+namespace host {
+std::unique_ptr<Frontend> open_window_frontend([[maybe_unused]] const Options& options, std::string& why_not) {
+#ifdef LOUPE_HAVE_SDL
+  return open_sdl_frontend(options, why_not);
+#else
+  why_not = "no window frontend built";
+  return nullptr;
+#endif
+}
+}  // namespace host
+
+int main(int argc, char** argv) {
+  host::Options options;
+  const host::ParseOutcome outcome = host::parse_options(argc, argv, options);
+  if (!outcome.run) {
+    std::fputs(outcome.message.c_str(), outcome.exit_status == 0 ? stdout : stderr);
+    return outcome.exit_status;
+  }
+  std::optional<host::Script> script;
+  if (!load_script(options, script)) return EXIT_BAD_COMMAND_LINE;
+
+#ifndef LOUPE_HAVE_PLAYGROUND
+  if (options.playground) {
+    std::fputs("loupe: the playground is not built yet\n", stderr);
+    return EXIT_BAD_COMMAND_LINE;
+  }
+#endif
+
+  std::unique_ptr<host::Frontend> frontend;
+  if (!options.headless) {
+    std::string why_not;
+    if (!display_available()) {
+      std::fputs("loupe: no display (DISPLAY and WAYLAND_DISPLAY are unset); running headless\n", stderr);
+    } else if (frontend = host::open_window_frontend(options, why_not); !frontend) {
+      std::fprintf(stderr, "loupe: %s; running headless\n", why_not.c_str());
+    }
+  }
+  options.profile.real_time = options.real_time.value_or(frontend != nullptr);
+
+  const std::string data_dir = options.data_dir.empty() ? host::choose_data_dir(host::default_data_dirs())
+                                                        : options.data_dir;
+  if (!data_dir.empty() && chdir(data_dir.c_str()) != 0) {
+    std::fprintf(stderr, "loupe: cannot enter the data directory %s: %s\n", data_dir.c_str(), std::strerror(errno));
+    return EXIT_BAD_COMMAND_LINE;
+  }
+
+  host::Run run(options, frontend.get(), std::move(script));
+#ifdef LOUPE_HAVE_PLAYGROUND
+  if (options.playground) return run.execute([] { return run_entry(playground_main); });
+#endif
+  return run.execute([] { return run_entry(app_main); });
+}

@@ -1,4 +1,4 @@
-// The host's command line: the machine profile and how to run it.
+// The host's command line: the machine profile, how to run it, and what to save from the run.
 #pragma once
 
 #include <optional>
@@ -9,10 +9,53 @@
 
 namespace host {
 
+// A screenshot taken at a moment of emulated time.
+struct TimedScreenshot {
+  double seconds = 0;
+  std::string file;
+};
+
 struct Options {
   pc::Profile profile;
+
+  // How to run. Unset real_time means: virtual time headless, real time in a window.
   bool headless = false;
+  std::optional<bool> real_time;
+  // Emulated seconds after which a run is stopped; unset: 120 s headless, none in a window.
+  std::optional<double> timeout_seconds;
+  bool playground = false;
+
+  // Scripted input: a file, or the lines given on the command line.
+  std::string script_file;
+  std::string script_text;
+  bool has_script_text = false;
+
+  // What to save. Paths are absolute (the program runs in the data directory).
+  std::string screenshot;
+  std::string screenshot_last_graphics;
+  std::vector<TimedScreenshot> screenshots_at;
+  std::string dump_state;
+  std::string record;  // an animated GIF of the run at the modelled refresh
   std::string data_dir;
+  bool verbose = false;  // a status line on standard error
+
+  // The window (used by a window frontend only).
+  unsigned scale = 0;  // 0: the largest integer scale that fits
+  bool fullscreen = false;
+  bool mouse_capture = false;
 };
+
+struct ParseOutcome {
+  bool run = false;     // false: print `message` and end with `exit_status`
+  int exit_status = 0;  // 0 after --help and --version, 2 for a bad command line
+  std::string message;  // help, version, or the error (with a hint to --help)
+};
+
+// Parses the command line (argv[0] is the program's name). Relative paths of files to write
+// or read are made absolute against the current directory.
+ParseOutcome parse_options(int argc, const char* const* argv, Options& options);
+
+// The emulated seconds after which a run is stopped, if any.
+std::optional<double> effective_timeout(const Options& options, bool windowed);
 
 }  // namespace host

@@ -80,9 +80,9 @@ void banked_row_walk(Byte* image, uint32_t image_stride, uint16_t x, uint16_t y,
       uint32_t chunk = std::min<uint32_t>(width - column, cursor.rest_of_window());
       if (hole_row && column <= hole.column) chunk = std::min(chunk, hole.column - column);
       if constexpr (std::is_const_v<Byte>) {
-        std::memcpy(cursor.window(), image_row + column, chunk);
+        pc::mem_copy(cursor.window(), image_row + column, chunk);
       } else {
-        std::memcpy(image_row + column, cursor.window(), chunk);
+        pc::mem_copy(image_row + column, cursor.window(), chunk);
       }
       column += chunk;
       cursor.advance(chunk);

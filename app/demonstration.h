@@ -1,0 +1,33 @@
+// The demonstration: its start-up (fonts, the picture, the fade-in, the captions), the lens
+// animation loop with the exit request and the dialog, and its closing transition.
+#pragma once
+
+#include "app/pcx_picture.h"
+#include "display/graphics_state.h"
+#include "display/palette.h"
+
+// The run's long-lived buffers: the loaded picture and the block under the lens. The start-up
+// allocates them; main frees them at the end of the run (free_run_buffers).
+extern PixelBuffer picture;
+extern PixelBuffer lens_save_image;
+extern PcxHeader picture_header;
+// The picture's colours as the DAC holds them after the picture was loaded.
+extern Palette picture_palette;
+
+constexpr const char* PICTURE_FILE = "tafi3.pcx";
+constexpr const char* EXIT_QUESTION = "Do you Want to Exit really?";
+
+// Runs the demonstration in the 640 x 480 mode that main has set. Returns true once the user has
+// confirmed the exit and the closing transition has run (the mode is still 640 x 480). Returns
+// false when it had to end the program itself through shut_down: its own mode setting failed, or
+// the picture or the lens image is not there, in which case the text mode is back and one line
+// on the text screen says what is wrong.
+bool run_demonstration();
+
+// The start-up's step that points every buffer operation at the picture: buffer_width and
+// buffer_height from the header, in 16-bit arithmetic.
+void address_picture(const PcxHeader& header);
+// One frame of the animation loop: the lens into the picture, the view to the screen, the block
+// under the lens put back, the lens moved, the exit request answered, the speed adapted. Returns
+// false when the dialog has been answered Yes (the loop ends there).
+bool run_lens_frame();

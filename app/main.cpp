@@ -1,0 +1,73 @@
+// The frame of a run: the palette of program start, the services in force and the order in
+// which they come and go, the buffers of the run and the closing lines.
+#include "app/main.h"
+
+#include "app/convex_lens.h"
+#include "app/demonstration.h"
+#include "display/adapter.h"
+#include "display/graphics_state.h"
+#include "input/keyboard.h"
+#include "input/mouse.h"
+#include "input/service_flags.h"
+#include "input/time_base.h"
+#include "platform/pc.h"
+#include "text/file_font.h"
+#include "text/font_registry.h"
+
+Palette start_palette;
+
+namespace {
+
+constexpr int RUN_COMPLETE = 0;
+constexpr int RUN_STOPPED = 1;
+
+void free_buffer(PixelBuffer& buffer) {
+  pc::mem_free(buffer);
+  buffer = nullptr;
+}
+
+}  // namespace
+
+void save_start_palette() {
+  read_palette(start_palette);
+  service_flags = static_cast<uint8_t>(service_flags | SERVICE_PALETTE_SAVED);
+}
+
+// The remove routines test their own bits as well; the tests here keep shut_down from calling
+// anything that was never put in place.
+void shut_down() {
+  if (service_flags & SERVICE_KEYBOARD) remove_keyboard();
+  if (service_flags & SERVICE_MOUSE) mouse_shutdown();
+  if (service_flags & SERVICE_PALETTE_SAVED) {
+    write_palette(start_palette);
+    service_flags = static_cast<uint8_t>(service_flags & ~SERVICE_PALETTE_SAVED);
+  }
+  if (service_flags & SERVICE_TICKS) remove_tick_counter();
+  if (service_flags & SERVICE_FONTS) close_font_registry();
+  if (graphics_state.adapter == ADAPTER_VESA) free_dos_buffer();
+}
+
+void free_run_buffers() {
+  free_buffer(picture);
+  free_buffer(lens_save_image);
+  free_buffer(file_font_buffer);
+  free_lens_work_images();
+}
+
+int app_main() {
+  save_start_palette();
+  detect_adapter();
+  if (!enter_svga_640x480()) {
+    shut_down();
+    return RUN_STOPPED;
+  }
+  // The demonstration ends the program itself (through shut_down) when it cannot go on.
+  if (!run_demonstration()) return RUN_STOPPED;
+  set_mode(MODE_TEXT);
+  shut_down();
+  free_run_buffers();
+  pc::write_stdout("\xFE Loupe (c) 2026 the Loupe developers\n");
+  pc::write_stdout("Loupe, a convex-lens demonstration programmed by the Loupe developers\n");
+  pc::write_stdout("Picture: an original plate drawn by Loupe's tools/make_tafi3_picture.py\n");
+  return RUN_COMPLETE;
+}

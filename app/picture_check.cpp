@@ -1,0 +1,48 @@
+// The faults of a picture file, told in one line that names the file.
+#include "app/picture_check.h"
+
+#include <cstdio>
+
+#include "app/file_length.h"
+#include "app/lens_motion.h"
+
+namespace {
+
+// The least file that holds a header and the 769-byte palette block.
+constexpr long SHORTEST_PCX_FILE = 128 + 769;
+
+uint16_t picture_width(const PcxHeader& header) { return static_cast<uint16_t>(header.xmax - header.xmin + 1); }
+uint16_t picture_height(const PcxHeader& header) { return static_cast<uint16_t>(header.ymax - header.ymin + 1); }
+
+}  // namespace
+
+bool picture_is_large_enough(const PcxHeader& header) {
+  return picture_width(header) >= LENS_AREA_WIDTH && picture_height(header) >= LENS_AREA_HEIGHT;
+}
+
+void describe_unloadable_picture(const char* file_name, char* line, std::size_t size) {
+  std::FILE* file = std::fopen(file_name, "rb");
+  if (file == nullptr) {
+    std::snprintf(line, size, "%s: cannot open the picture file (missing or unreadable)", file_name);
+    return;
+  }
+  PcxHeader header;
+  const bool whole_header = std::fread(&header, 1, sizeof header, file) == sizeof header;
+  const long length = file_length(file);  // read before the file is closed
+  std::fclose(file);
+  if (!whole_header || length < SHORTEST_PCX_FILE) {
+    std::snprintf(line, size, "%s: too short to be a PCX picture with a palette (%ld bytes)", file_name, length);
+  } else if (header.plane_count > 1 || header.bits_per_pixel != 8) {
+    std::snprintf(line, size, "%s: not an 8-bit picture (%u bits, %u planes); 256 colours needed", file_name,
+                  static_cast<unsigned>(header.bits_per_pixel), static_cast<unsigned>(header.plane_count));
+  } else {
+    std::snprintf(line, size, "%s: no memory for the %u x %u picture", file_name,
+                  static_cast<unsigned>(picture_width(header)), static_cast<unsigned>(picture_height(header)));
+  }
+}
+
+void describe_small_picture(const char* file_name, const PcxHeader& header, char* line, std::size_t size) {
+  std::snprintf(line, size, "%s: the picture is %u x %u, at least %u x %u needed", file_name,
+                static_cast<unsigned>(picture_width(header)), static_cast<unsigned>(picture_height(header)),
+                static_cast<unsigned>(LENS_AREA_WIDTH), static_cast<unsigned>(LENS_AREA_HEIGHT));
+}

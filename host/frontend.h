@@ -1,0 +1,37 @@
+// What a window frontend does for a run: the run calls it from the frame hook, at the start of
+// every modelled retrace, so it presents whole frames and feeds host input in emulated time.
+//
+// A window frontend (SDL2) implements this in host/sdl_*.cpp, with host/sdl_frontend.h declaring
+//   std::unique_ptr<Frontend> open_sdl_frontend(const Options& options, std::string& why_not);
+// The host is built with LOUPE_HAVE_SDL defined when it is there, and main.cpp opens it through
+// open_window_frontend(). Without one, or without a display, runs are headless.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/options.h"
+
+namespace host {
+
+enum class FrameResult {
+  carry_on,
+  power_off,  // the user wants the machine off now (for example a second window close)
+};
+
+class Frontend {
+ public:
+  virtual ~Frontend() = default;
+  // The machine is on and the program is about to start.
+  virtual void start() = 0;
+  // A retrace began: show the screen (host/screen_image.h), turn host keys and mouse into the
+  // machine's input (platform/machine.h). Must not call into the program.
+  virtual FrameResult frame() = 0;
+  // The run is over (the program returned, a timeout, a script's quit, a power-off): close.
+  virtual void stop() = 0;
+};
+
+// Opens the window of a window frontend; null with the reason in `why_not` when it cannot.
+std::unique_ptr<Frontend> open_window_frontend(const Options& options, std::string& why_not);
+
+}  // namespace host

@@ -1,0 +1,58 @@
+// One run of the program on the emulated PC: power-on, the frame hook (scripted input,
+// screenshots, the window, the timeout), the program itself, and what is saved at the end.
+//
+// A run ends when the program returns, when --timeout passes in emulated time, when a script
+// says quit, or when the frontend powers the machine off. The last three happen inside the frame
+// hook, in the middle of the program: the run saves what was asked for (screenshot, state dump)
+// and ends the process there with std::exit, since the program cannot be unwound from outside.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "host/frontend.h"
+#include "host/gif_recorder.h"
+#include "host/options.h"
+#include "host/screen_image.h"
+#include "host/script.h"
+#include "host/state_dump.h"
+#include "host/status_line.h"
+
+namespace host {
+
+constexpr int EXIT_TIMEOUT = 3;
+// A recording that cannot be written is refused before anything runs, like a bad command line.
+constexpr int EXIT_BAD_OUTPUT = 2;
+
+class Run {
+ public:
+  // `frontend` may be null (headless). The options' profile must already say real or virtual time.
+  Run(const Options& options, Frontend* frontend, std::optional<Script> script);
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+  ~Run();
+
+  // Powers the machine on, runs `program` (which returns its exit status) and saves what the
+  // options ask for; returns the process's exit status.
+  int execute(const std::function<int()>& program);
+
+ private:
+  void on_frame();
+  void save_screenshot(const std::string& path, const ScreenImage& image);
+  int finish(const RunEnd& end);
+  [[noreturn]] void end_now(const RunEnd& end);
+
+  const Options& options_;
+  Frontend* frontend_;
+  std::optional<ScriptRunner> script_;
+  std::optional<uint64_t> timeout_ns_;
+  std::size_t next_timed_screenshot_ = 0;
+  std::optional<ScreenImage> last_graphics_;
+  GifRecorder recorder_;
+  std::optional<StatusLine> status_;
+  bool finished_ = false;
+  bool in_frame_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,101 @@
+// Scripted input for headless runs and tests: keys, mouse and screenshots at moments of emulated
+// time, one command a line.
+//
+//   wait SECONDS              emulated time passes (decimals allowed)
+//   press KEY / release KEY   make or break code of a key (extended keys with their 0xE0 prefix)
+//   tap KEY                   press, 0.1 s, release, then 0.05 s with no key
+//   type TEXT                 a tap for each character (US layout), left Shift held where needed
+//   mouse move X Y            the pointer to screen pixel (X, Y)
+//   mouse press|release left|right|middle
+//   mouse click left|right    press, 0.1 s, release, then 0.05 s
+//   screenshot FILE.png       save the screen
+//   quit                      end the run
+//
+// KEY is a name (esc, enter, a, f1, up, kp0, lshift, ...; see key_by_name) or a scan code sc:NN
+// in hex (sc:E0NN for an extended key). Blank lines and lines starting with # are ignored.
+// The script is compiled into a timed list of events before the machine starts, so a bad line
+// refuses the run with its line number.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+constexpr uint64_t TAP_HOLD_NS = 100'000'000;  // a tapped key or clicked button is held 0.1 s
+constexpr uint64_t TAP_GAP_NS = 50'000'000;    // then nothing for 0.05 s
+
+// A key of the PC keyboard: its set 1 make code, and whether it sends the 0xE0 prefix.
+struct Key {
+  uint8_t code = 0;
+  bool extended = false;
+  bool operator==(const Key&) const = default;
+};
+
+// A key by its name (case does not matter) or by sc:NN / sc:E0NN.
+std::optional<Key> key_by_name(std::string_view name);
+// The key that types a character on the US layout, and whether it needs Shift.
+struct TypedCharacter {
+  Key key;
+  bool shift = false;
+};
+std::optional<TypedCharacter> key_for_character(char c);
+// The bytes the keyboard sends when the key goes down or up.
+std::vector<uint8_t> make_bytes(Key key);
+std::vector<uint8_t> break_bytes(Key key);
+
+enum class ScriptAction : uint8_t { key_byte, mouse_place, mouse_buttons, screenshot, quit };
+
+struct ScriptEvent {
+  uint64_t at_ns = 0;  // emulated time since power-on
+  ScriptAction action = ScriptAction::key_byte;
+  uint8_t value = 0;   // key_byte: the byte; mouse_buttons: the mask (1 left, 2 right, 4 middle)
+  int x = 0, y = 0;    // mouse_place
+  std::string file;    // screenshot
+  int line = 0;        // the script line it came from
+};
+
+struct Script {
+  std::vector<ScriptEvent> events;  // in time order
+  uint64_t end_ns = 0;              // when the last command is done
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string message;
+};
+
+// Compiles a script. Returns false (and the first error) if any line is bad.
+bool parse_script(std::string_view text, Script& script, ScriptError& error);
+
+// Where the events go: the machine's devices and the host's screenshot and quit.
+struct ScriptSink {
+  std::function<void(uint8_t)> key_byte;
+  std::function<void(int, int)> mouse_place;
+  std::function<void(uint8_t)> mouse_buttons;
+  std::function<void(const std::string&)> screenshot;
+  std::function<void()> quit;
+};
+
+// A sink that feeds the emulated keyboard controller and mouse driver.
+ScriptSink machine_sink(std::function<void(const std::string&)> screenshot, std::function<void()> quit);
+
+// Plays a script against emulated time; the host calls it from the frame hook.
+class ScriptRunner {
+ public:
+  ScriptRunner(Script script, ScriptSink sink);
+  // Carries out every event that is due at `now_ns`, in order.
+  void run_until(uint64_t now_ns);
+  bool finished() const { return next_ == script_.events.size(); }
+
+ private:
+  Script script_;
+  ScriptSink sink_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace host

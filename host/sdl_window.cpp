@@ -1,0 +1,336 @@
+// The SDL2 window: a streaming texture at the emulated screen's size, scaled by the renderer;
+// host keys as scan codes, the host pointer as the emulated mouse, and the window's hotkeys.
+#include "host/sdl_window.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <cmath>
+
+#include "host/sdl_keymap.h"
+
+namespace host {
+
+namespace {
+
+constexpr int MIN_WINDOW_WIDTH = 320;
+constexpr int MIN_WINDOW_HEIGHT = 240;
+// Room the desktop's title bars and panels take, kept free when choosing the scale.
+constexpr int DECORATION_MARGIN = 64;
+
+uint8_t button_bit(uint8_t sdl_button) {
+  switch (sdl_button) {
+    case SDL_BUTTON_LEFT: return 0x01;
+    case SDL_BUTTON_RIGHT: return 0x02;
+    case SDL_BUTTON_MIDDLE: return 0x04;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+struct SdlWindow::State {
+  WindowSettings settings;
+  WindowInput input;
+  bool video_started = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int texture_w = 0, texture_h = 0;
+  Placement placement;
+  bool grabbed = false;
+  // Keys whose make code went to the machine, so each gets its break (and none is left held
+  // when the window loses the keyboard).
+  std::array<bool, SDL_NUM_SCANCODES> keys_down{};
+  uint8_t buttons = 0;
+  // Relative motion not yet a whole picture pixel.
+  double motion_carry_x = 0, motion_carry_y = 0;
+
+  ~State() {
+    if (grabbed) SDL_SetRelativeMouseMode(SDL_FALSE);
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (video_started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+  }
+
+  void send(const std::vector<uint8_t>& bytes) const {
+    if (!input.key_byte) return;
+    for (const uint8_t byte : bytes) input.key_byte(byte);
+  }
+
+  void update_title() const {
+    std::string title = settings.title;
+    if (grabbed) title += " - Ctrl+F10 releases the mouse";
+    SDL_SetWindowTitle(window, title.c_str());
+  }
+
+  void grab(bool on) {
+    if (grabbed == on) return;
+    if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) != 0) return;
+    grabbed = on;
+    motion_carry_x = motion_carry_y = 0;
+    update_title();
+  }
+
+  void release_everything() {
+    for (std::size_t code = 0; code < keys_down.size(); ++code) {
+      if (!keys_down[code]) continue;
+      keys_down[code] = false;
+      send(pc_key_bytes(static_cast<int>(code), false));
+    }
+    if (buttons != 0) {
+      buttons = 0;
+      if (input.mouse_buttons) input.mouse_buttons(0);
+    }
+  }
+
+  // Window coordinates (what SDL reports for the mouse) to drawable pixels (where the picture
+  // is placed); they differ on high-density displays.
+  void to_drawable(int wx, int wy, int& dx, int& dy) const {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer, &dw, &dh);
+    dx = ww > 0 ? static_cast<int>(static_cast<long long>(wx) * dw / ww) : wx;
+    dy = wh > 0 ? static_cast<int>(static_cast<long long>(wy) * dh / wh) : wy;
+  }
+
+  // A hotkey, handled here and not passed on; true if the key was one.
+  bool hotkey(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode code = key.keysym.scancode;
+    const Uint16 mod = key.keysym.mod;
+    if (code == SDL_SCANCODE_RETURN && (mod & KMOD_ALT)) {
+      if (!key.repeat) toggle_fullscreen();
+      return true;
+    }
+    if (code == SDL_SCANCODE_F12) {
+      if (!key.repeat && input.screenshot) input.screenshot();
+      return true;
+    }
+    if (code == SDL_SCANCODE_F10 && (mod & KMOD_CTRL)) {
+      if (!key.repeat) grab(false);
+      return true;
+    }
+    return false;
+  }
+
+  void on_key(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode code = key.keysym.scancode;
+    if (code < 0 || code >= SDL_NUM_SCANCODES) return;
+    if (key.type == SDL_KEYDOWN) {
+      if (hotkey(key)) return;
+      // Auto-repeat sends the make code again, as the keyboard's typematic repeat does.
+      const std::vector<uint8_t> bytes = pc_key_bytes(code, true);
+      if (bytes.empty()) return;
+      keys_down[code] = true;
+      send(bytes);
+    } else if (keys_down[code]) {
+      keys_down[code] = false;
+      send(pc_key_bytes(code, false));
+    }
+  }
+
+  void on_motion(const SDL_MouseMotionEvent& motion) {
+    if (placement.rect.w <= 0 || texture_w <= 0) return;
+    if (settings.mouse == MouseMode::captured) {
+      if (!grabbed || !input.mouse_motion) return;
+      // Host motion scaled to picture pixels, so the emulated pointer keeps pace with the hand.
+      int dw = 0, dh = 0, ww = 0, wh = 0;
+      SDL_GetRendererOutputSize(renderer, &dw, &dh);
+      SDL_GetWindowSize(window, &ww, &wh);
+      const double per_x = ww > 0 ? static_cast<double>(dw) / ww * texture_w / placement.rect.w : 1.0;
+      const double per_y = wh > 0 ? static_cast<double>(dh) / wh * texture_h / placement.rect.h : 1.0;
+      motion_carry_x += motion.xrel * per_x;
+      motion_carry_y += motion.yrel * per_y;
+      const double whole_x = std::trunc(motion_carry_x), whole_y = std::trunc(motion_carry_y);
+      motion_carry_x -= whole_x;
+      motion_carry_y -= whole_y;
+      if (whole_x != 0 || whole_y != 0) input.mouse_motion(static_cast<int>(whole_x), static_cast<int>(whole_y));
+      return;
+    }
+    if (!input.mouse_place) return;
+    int dx = 0, dy = 0;
+    to_drawable(motion.x, motion.y, dx, dy);
+    const ScreenPoint point = screen_point_at(placement, texture_w, texture_h, dx, dy);
+    input.mouse_place(point.x, point.y);
+  }
+
+  void on_button(const SDL_MouseButtonEvent& button) {
+    if (settings.mouse == MouseMode::captured && !grabbed) {
+      // A click into a window whose mouse was released takes the mouse again; the click itself
+      // is the host's.
+      if (button.type == SDL_MOUSEBUTTONDOWN) grab(true);
+      return;
+    }
+    const uint8_t bit = button_bit(button.button);
+    if (bit == 0) return;
+    const auto after = static_cast<uint8_t>(button.type == SDL_MOUSEBUTTONDOWN ? buttons | bit : buttons & ~bit);
+    if (after == buttons) return;
+    buttons = after;
+    if (input.mouse_buttons) input.mouse_buttons(buttons);
+  }
+
+  void on_window(const SDL_WindowEvent& event) {
+    if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+      release_everything();
+      if (settings.mouse == MouseMode::captured) grab(false);
+    }
+  }
+
+  void toggle_fullscreen() {
+    const bool now = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window, now ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+  void draw() {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (!texture) return;
+    int dw = 0, dh = 0;
+    SDL_GetRendererOutputSize(renderer, &dw, &dh);
+    placement = place_screen(texture_w, texture_h, dw, dh);
+    SDL_SetTextureScaleMode(texture, placement.whole_multiple ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    const SDL_Rect destination{placement.rect.x, placement.rect.y, placement.rect.w, placement.rect.h};
+    SDL_RenderCopy(renderer, texture, nullptr, &destination);
+  }
+};
+
+SdlWindow::SdlWindow() = default;
+SdlWindow::~SdlWindow() = default;
+
+bool SdlWindow::open(const WindowSettings& settings, WindowInput input, std::string& error) {
+  auto state = std::make_unique<State>();
+  state->settings = settings;
+  state->input = std::move(input);
+
+  // Presenting must never wait for the host display.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  state->video_started = true;
+
+  unsigned scale = settings.scale;
+  if (scale == 0) {
+    SDL_Rect usable{0, 0, BASE_WIDTH, BASE_HEIGHT + DECORATION_MARGIN};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    scale = fitting_scale(usable.w, usable.h - DECORATION_MARGIN);
+  }
+  const int width = BASE_WIDTH * static_cast<int>(scale);
+  const int height = BASE_HEIGHT * static_cast<int>(scale);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  state->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                   height, flags);
+  if (!state->window) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(state->window, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
+  state->renderer = SDL_CreateRenderer(state->window, -1, 0);
+  if (!state->renderer) state->renderer = SDL_CreateRenderer(state->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!state->renderer) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_StopTextInput();  // keys only: no input method pops up over the picture
+  if (settings.mouse == MouseMode::seamless) {
+    SDL_ShowCursor(SDL_DISABLE);  // SDL hides it over this window only
+  } else {
+    state->grab(true);
+  }
+  state->update_title();
+  state->draw();
+  SDL_RenderPresent(state->renderer);
+  state_ = std::move(state);
+  return true;
+}
+
+bool SdlWindow::is_open() const { return state_ != nullptr; }
+
+void SdlWindow::close() { state_.reset(); }
+
+void SdlWindow::present(const ScreenImage& image) {
+  if (!state_ || image.width == 0 || image.height == 0) return;
+  State& s = *state_;
+  if (!s.texture || s.texture_w != image.width || s.texture_h != image.height) {
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, image.width,
+                                  image.height);
+    s.texture_w = s.texture ? image.width : 0;
+    s.texture_h = s.texture ? image.height : 0;
+    if (!s.texture) return;
+  }
+  std::array<uint32_t, 256> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = 0xFF000000u | static_cast<uint32_t>(image.palette[i * 3]) << 16 |
+                 static_cast<uint32_t>(image.palette[i * 3 + 1]) << 8 | image.palette[i * 3 + 2];
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(s.texture, nullptr, &pixels, &pitch) != 0) return;
+  const uint8_t* source = image.pixels.data();
+  for (int y = 0; y < image.height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+    for (int x = 0; x < image.width; ++x) row[x] = colours[*source++];
+  }
+  SDL_UnlockTexture(s.texture);
+  s.draw();
+  SDL_RenderPresent(s.renderer);
+}
+
+void SdlWindow::pump_events() {
+  if (!state_) return;
+  State& s = *state_;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        if (s.input.close) s.input.close();
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: s.on_key(event.key); break;
+      case SDL_MOUSEMOTION: s.on_motion(event.motion); break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: s.on_button(event.button); break;
+      case SDL_WINDOWEVENT: s.on_window(event.window); break;
+      default: break;
+    }
+  }
+}
+
+void SdlWindow::set_title(const std::string& title) {
+  if (!state_) return;
+  state_->settings.title = title;
+  state_->update_title();
+}
+
+void SdlWindow::toggle_fullscreen() {
+  if (state_) state_->toggle_fullscreen();
+}
+
+bool SdlWindow::fullscreen() const {
+  return state_ && (SDL_GetWindowFlags(state_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool SdlWindow::mouse_grabbed() const { return state_ && state_->grabbed; }
+
+Placement SdlWindow::placement() const { return state_ ? state_->placement : Placement{}; }
+
+void SdlWindow::drawable_size(int& width, int& height) const {
+  width = height = 0;
+  if (state_) SDL_GetRendererOutputSize(state_->renderer, &width, &height);
+}
+
+bool SdlWindow::read_drawable(std::vector<uint8_t>& rgb, int& width, int& height) {
+  if (!state_) return false;
+  State& s = *state_;
+  s.draw();
+  SDL_GetRendererOutputSize(s.renderer, &width, &height);
+  rgb.assign(static_cast<std::size_t>(width) * height * 3, 0);
+  return SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3) == 0;
+}
+
+}  // namespace host

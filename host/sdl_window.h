@@ -1,0 +1,79 @@
+// The window: SDL2 shows the emulated screen and takes the host's keyboard and mouse.
+//
+// The frontend drives it from the machine's frame hook: present() once per frame, then
+// pump_events(). Nothing here runs on another thread, and presenting never waits for the host
+// display's refresh (no vertical sync), so the window cannot slow the emulated machine.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/screen_image.h"
+#include "host/sdl_layout.h"
+
+namespace host {
+
+// How the mouse reaches the emulated one.
+enum class MouseMode {
+  seamless,  // the emulated pointer follows the host pointer over the window
+  captured,  // the host mouse is grabbed and moves the emulated one relatively
+};
+
+struct WindowSettings {
+  unsigned scale = 0;  // the window is 640 x 480 times this; 0: the largest that fits the desktop
+  bool fullscreen = false;
+  MouseMode mouse = MouseMode::seamless;
+  std::string title = "Loupe";
+};
+
+// Where the window sends what the host's devices do.
+struct WindowInput {
+  std::function<void(uint8_t)> key_byte;          // scan-code set 1 bytes
+  std::function<void(int, int)> mouse_place;      // the picture pixel under the host pointer
+  std::function<void(int, int)> mouse_motion;     // relative motion in picture pixels
+  std::function<void(uint8_t)> mouse_buttons;     // bit 0 left, 1 right, 2 middle
+  std::function<void()> screenshot;               // F12
+  std::function<void()> close;                    // the user closed the window
+};
+
+class SdlWindow {
+ public:
+  SdlWindow();
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Starts SDL's video and opens the window. False, with SDL's reason, where there is no
+  // display or the window cannot be made.
+  bool open(const WindowSettings& settings, WindowInput input, std::string& error);
+  bool is_open() const;
+  // Closes the window and gives the host's mouse and display back.
+  void close();
+
+  // Shows a screen: its pixels through its palette into a streaming texture at the screen's own
+  // size, which the renderer scales into the window.
+  void present(const ScreenImage& image);
+  // Takes every host event that is waiting: keys and mouse go to the input, the hotkeys
+  // (Alt+Enter fullscreen, F12 screenshot, Ctrl+F10 release of a captured mouse) stay here.
+  void pump_events();
+
+  void set_title(const std::string& title);
+  void toggle_fullscreen();
+  bool fullscreen() const;
+  bool mouse_grabbed() const;
+  // Where the last present put the picture in the drawable area, and that area's size.
+  Placement placement() const;
+  void drawable_size(int& width, int& height) const;
+  // Draws the last picture again and reads the drawable area back as RGB rows, exactly as a
+  // present shows it (for checks of the scaling).
+  bool read_drawable(std::vector<uint8_t>& rgb, int& width, int& height);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace host

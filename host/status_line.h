@@ -1,0 +1,57 @@
+// --verbose: a status line on standard error, once a second of host time and at the end of the
+// run: how many frames a second the program draws, timer ticks per drawn frame, the display's
+// refresh, emulated against host time, and the machine profile.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace host {
+
+// The machine in a few words, as the window title and the status line give it:
+// "et4000, 16-bit ISA 3 MB/s" (", virtual time" when the clock is not the host's).
+std::string describe_machine(const pc::Profile& profile);
+
+class StatusLine {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  explicit StatusLine(std::FILE* out = stderr);
+  // At every retrace (from the frame hook). `host_now` is the host clock, given by tests.
+  void frame(Clock::time_point host_now = Clock::now());
+  // The run is over: one line for the whole run.
+  void finish(Clock::time_point host_now = Clock::now());
+
+  struct Figures {
+    double frames_per_second = 0;  // retraces at which the picture had changed, per emulated second
+    double ticks_per_frame = 0;    // timer ticks per such frame (0 when none was drawn)
+    double refresh_hertz = 0;      // retraces per emulated second
+    double speed = 0;              // emulated seconds per host second
+  };
+  // What a line would say for the span from `from` to now.
+  struct Mark {
+    uint64_t emulated_ns = 0;
+    uint64_t retraces = 0;
+    uint64_t drawn = 0;
+    Clock::time_point host;
+  };
+  static Figures figures(const Mark& from, const Mark& to);
+  static std::string format(const Figures& figures, const std::string& machine);
+
+ private:
+  Mark mark(Clock::time_point host_now) const;
+  bool picture_changed();
+
+  std::FILE* out_;
+  std::string machine_;
+  Mark start_, last_line_;
+  uint64_t drawn_ = 0;
+  std::vector<uint8_t> last_picture_;
+};
+
+}  // namespace host

@@ -1,0 +1,227 @@
+// The editor tests' scripted keyboard and screen set-up.
+#include "tests/editor/editor_fixture.h"
+
+#include <cstring>
+
+#include "text/current_fonts.h"
+#include <stdexcept>
+
+namespace editor_test {
+
+namespace {
+
+uint8_t letter_scan_code(char c) {
+  static constexpr std::string_view rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+  static constexpr uint8_t first[] = {16, 30, 44};
+  for (int r = 0; r < 3; ++r) {
+    const std::size_t at = rows[r].find(c);
+    if (at != std::string_view::npos) return static_cast<uint8_t>(first[r] + at);
+  }
+  throw std::invalid_argument(std::string("no letter key ") + c);
+}
+
+uint8_t digit_scan_code(char c) { return c == '0' ? 11 : static_cast<uint8_t>(2 + (c - '1')); }
+
+Chord named_chord(std::string_view name) {
+  if (name.substr(0, 2) == "S-") {
+    Chord chord = named_chord(name.substr(2));
+    chord.insert(chord.begin(), KEY_LEFT_SHIFT);
+    return chord;
+  }
+  if (name.substr(0, 2) == "R-" && name.size() == 3) return {54, letter_scan_code(name[2])};
+  if (name == "fail") return {};
+  if (name == "wait") return {ScriptedKeyboard::PAUSE};
+  if (name == "bs") return {KEY_BACKSPACE};
+  if (name == "enter") return {KEY_ENTER};
+  if (name == "esc") return {KEY_ESCAPE};
+  if (name == "space") return {KEY_SPACE};
+  if (name == "mode") return {KEY_LEFT_SHIFT, KEY_SPACE};
+  if (name == "lshift") return {KEY_LEFT_SHIFT};
+  if (name == "rshift") return {54};
+  if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return {letter_scan_code(name[0])};
+  if (name.substr(0, 2) == "sc") return {static_cast<uint8_t>(std::stoi(std::string(name.substr(2))))};
+  if (name.substr(0, 2) == "kp" && name.size() == 3) {
+    static constexpr std::string_view keypad = "789-456+1230.";
+    if (name[2] == '*') return {55};
+    const std::size_t at = keypad.find(name[2]);
+    if (at != std::string_view::npos) return {static_cast<uint8_t>(71 + at)};
+  }
+  throw std::invalid_argument("no key named " + std::string(name));
+}
+
+}  // namespace
+
+std::vector<Chord> parse_keys(std::string_view keys) {
+  std::vector<Chord> chords;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const char c = keys[i];
+    if (c == ' ') continue;
+    if (c == '<') {
+      const std::size_t end = keys.find('>', i);
+      if (end == std::string_view::npos) throw std::invalid_argument("unclosed <");
+      chords.push_back(named_chord(keys.substr(i + 1, end - i - 1)));
+      i = end;
+    } else if (c >= 'a' && c <= 'z') {
+      chords.push_back({letter_scan_code(c)});
+    } else if (c >= 'A' && c <= 'Z') {
+      chords.push_back({KEY_LEFT_SHIFT, letter_scan_code(static_cast<char>(c - 'A' + 'a'))});
+    } else if (c >= '0' && c <= '9') {
+      chords.push_back({digit_scan_code(c)});
+    } else {
+      throw std::invalid_argument(std::string("no key for ") + c);
+    }
+  }
+  return chords;
+}
+
+std::string index_code_hex(std::u32string_view text) {
+  std::vector<uint8_t> bytes;
+  auto syllable = [&bytes](uint32_t initial, uint32_t vowel, uint32_t final) {
+    const uint32_t code = 0x8000u | initial << 10 | vowel << 5 | final;
+    bytes.push_back(static_cast<uint8_t>(code >> 8));
+    bytes.push_back(static_cast<uint8_t>(code));
+  };
+  for (const char32_t c : text) {
+    if (c >= 0xAC00 && c <= 0xD7A3) {
+      const uint32_t s = c - 0xAC00;
+      syllable(s / 588 + 1, s % 588 / 28 + 1, s % 28);
+    } else if (INITIALS.find(c) != std::u32string_view::npos) {
+      syllable(static_cast<uint32_t>(INITIALS.find(c)) + 1, 0, 0);
+    } else if (VOWELS.find(c) != std::u32string_view::npos) {
+      syllable(0, static_cast<uint32_t>(VOWELS.find(c)) + 1, 0);
+    } else if (c < 0x80) {
+      bytes.push_back(static_cast<uint8_t>(c));
+    } else {
+      throw std::invalid_argument("no jamo-index code for a character");
+    }
+  }
+  bytes.push_back(0);
+  return hex_line(bytes.data());
+}
+
+ScriptedKeyboard::ScriptedKeyboard(std::vector<Chord> chords, std::function<void()> observer)
+    : chords_(std::move(chords)), observer_(std::move(observer)) {
+  pc::set_frame_hook([this] { on_frame(); });
+}
+
+// Keys still down go up, so the next poll starts from a keyboard at rest.
+ScriptedKeyboard::~ScriptedKeyboard() {
+  pc::set_frame_hook(nullptr);
+  if (holding_) {
+    const Chord& chord = chords_[next_ - 1];
+    for (auto key = chord.rbegin(); key != chord.rend(); ++key) pc::keyboard_byte(static_cast<uint8_t>(*key | 0x80));
+  }
+}
+
+void ScriptedKeyboard::on_frame() {
+  if (observer_) observer_();
+  if (--wait_ > 0) return;
+  if (holding_) {
+    const Chord& chord = chords_[next_ - 1];
+    for (auto key = chord.rbegin(); key != chord.rend(); ++key) pc::keyboard_byte(static_cast<uint8_t>(*key | 0x80));
+    holding_ = false;
+    wait_ = GAP_FRAMES;
+    return;
+  }
+  if (next_ < chords_.size() && chords_[next_].empty()) {
+    pc::fail_allocation(0);
+    ++next_;
+    wait_ = 1;
+    return;
+  }
+  if (next_ < chords_.size() && chords_[next_].size() == 1 && chords_[next_][0] == PAUSE) {
+    ++next_;
+    wait_ = PAUSE_FRAMES;
+    return;
+  }
+  if (next_ < chords_.size()) {
+    for (uint8_t key : chords_[next_]) pc::keyboard_byte(key);
+    ++next_;
+    holding_ = true;
+    wait_ = HOLD_FRAMES;
+    return;
+  }
+  // The script is over but the editor still runs: get it out.
+  wait_ = 1;
+  if (++idle_frames_ == STUCK_FRAMES) {
+    stuck_ = true;
+    chords_.push_back({KEY_ESCAPE});
+  }
+}
+
+void EditorTest::SetUp() {
+  loupe_test::fresh_machine();
+  for (auto& entry : key_state_table) entry = 0;
+  key_poll_state = KeyPollState{};
+  tick_counter = 0;
+  clock_rate = 99.0f;
+  caret_state = CaretState{};
+  mode_indicator_saved = 0;
+  std::memset(mode_indicator_save_area, 0, sizeof mode_indicator_save_area);
+  reset_font_registry();
+  init_font_registry();
+  graphics_state.adapter = ADAPTER_ET4000;
+  ASSERT_TRUE(set_mode(MODE_640X480));
+  put_screen_image(pattern_screen().data());
+}
+
+void EditorTest::TearDown() {
+  pc::set_frame_hook(nullptr);
+  if (service_flags & SERVICE_KEYBOARD) remove_keyboard();
+}
+
+EditedLine EditorTest::type_line(std::string_view keys, bool hangul, uint8_t max_length) {
+  hangul_input = hangul ? 1 : 0;
+  put_screen_image(pattern_screen().data());
+  EditedLine line;
+  line.buffer.assign(260, GUARD_BYTE);
+  const std::size_t heap_blocks = pc::live_allocations();
+  {
+    ScriptedKeyboard keyboard(parse_keys(keys));
+    edit_line(line.buffer.data(), LINE_X, LINE_Y, max_length);
+    EXPECT_FALSE(keyboard.stuck()) << "the editor did not return after " << keys;
+    EXPECT_TRUE(keyboard.finished()) << "the editor returned before the end of " << keys;
+  }
+  pc::idle();  // the last key's release reaches the handler
+  EXPECT_EQ(pc::live_allocations(), heap_blocks) << "cell images left after " << keys;
+  line.bytes = hex_line(line.buffer.data());
+  return line;
+}
+
+Screen EditorTest::pattern_with_line(const std::string& hex, uint16_t x, uint16_t y) {
+  const Screen saved = screen();
+  std::string bytes;
+  for (std::size_t i = 0; i < hex.size(); i += 3) {
+    bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  }
+  put_screen_image(pattern_screen().data());
+  uint16_t pen = x;
+  for (std::size_t start = 0; start < bytes.size();) {
+    draw_index_string(pen, y, bytes.c_str() + start);
+    // What that call drew: up to the first zero, or through the syllable whose second byte it is.
+    std::size_t end = start;
+    while (end < bytes.size() && bytes[end] != 0) {
+      if (static_cast<uint8_t>(bytes[end]) & 0x80) {
+        pen = static_cast<uint16_t>(pen + current_fonts.hangul_glyph_width);
+        end += 2;
+        if (bytes[end - 1] == 0) break;
+      } else {
+        pen = static_cast<uint16_t>(pen + (bytes[end] >= 'A' && bytes[end] <= 'Z' ? current_fonts.ascii_capital_width
+                                                                                   : current_fonts.ascii_glyph_width));
+        end += 1;
+      }
+    }
+    start = end;
+  }
+  Screen expected = screen();
+  put_screen_image(saved.data());
+  return expected;
+}
+
+void EditorTest::clock_to(uint32_t units) {
+  const uint64_t target = static_cast<uint64_t>(units) * 10'000'000u + 5'000'000u;
+  ASSERT_GT(target, pc::now_ns());
+  pc::advance_ns(target - pc::now_ns());
+}
+
+}  // namespace editor_test

@@ -1,0 +1,247 @@
+// GIF recordings: frames at the emulated refresh with their true times, pictures that did not
+// change folded into the frame before, changed rectangles and palette changes that rebuild
+// exactly the picture that was recorded, and mode changes that leave nothing behind.
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/gif_recorder.h"
+#include "host/screen_image.h"
+
+namespace {
+
+constexpr uint64_t FRAME_60HZ_NS = 1'000'000'000ull / 60;
+
+host::ScreenImage picture(uint16_t width, uint16_t height, int seed) {
+  host::ScreenImage image;
+  image.width = width;
+  image.height = height;
+  image.pixels.resize(static_cast<std::size_t>(width) * height);
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = static_cast<uint8_t>((i / 7) % 16);
+  // A small square that moves with the seed, the way the lens moves over the picture.
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      const int px = (seed * 3 + x) % width, py = (seed + y) % height;
+      image.pixels[static_cast<std::size_t>(py) * width + px] = 200;
+    }
+  }
+  for (std::size_t i = 0; i < 256; ++i) {
+    image.palette[i * 3] = static_cast<uint8_t>(i);
+    image.palette[i * 3 + 1] = static_cast<uint8_t>(255 - i);
+    image.palette[i * 3 + 2] = static_cast<uint8_t>(i * 5);
+  }
+  return image;
+}
+
+// The file decoded the way a viewer shows it: every frame composed onto the canvas, each
+// frame's disposal applied before the next. Cleared canvas pixels read as "none".
+struct Decoded {
+  int width = 0, height = 0;
+  std::vector<std::vector<int>> canvases;  // after each frame: 0xRRGGBB, or -1 where cleared
+  std::vector<int> delays;                 // hundredths of a second
+  std::vector<int> disposals;
+  std::vector<GifImageDesc> descriptors;
+  bool loops = false;
+};
+
+std::optional<Decoded> decode(const std::string& path) {
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+  if (!gif) return std::nullopt;
+  if (DGifSlurp(gif) != GIF_OK) {
+    DGifCloseFile(gif, &error);
+    return std::nullopt;
+  }
+  Decoded d;
+  d.width = gif->SWidth;
+  d.height = gif->SHeight;
+  std::vector<int> canvas(static_cast<std::size_t>(d.width) * d.height, -1);
+  // The looping extension comes before the first frame, so giflib files it with that frame.
+  if (gif->ImageCount > 0) {
+    const SavedImage& first = gif->SavedImages[0];
+    for (int i = 0; i < first.ExtensionBlockCount; ++i) {
+      const ExtensionBlock& block = first.ExtensionBlocks[i];
+      if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
+          std::string(reinterpret_cast<char*>(block.Bytes), 11) == "NETSCAPE2.0") {
+        d.loops = true;
+      }
+    }
+  }
+  for (int f = 0; f < gif->ImageCount; ++f) {
+    const SavedImage& frame = gif->SavedImages[f];
+    GraphicsControlBlock control{};
+    DGifSavedExtensionToGCB(gif, f, &control);
+    if (f > 0 && d.disposals.back() == DISPOSE_BACKGROUND) {
+      const GifImageDesc& last = d.descriptors.back();
+      for (int y = last.Top; y < last.Top + last.Height; ++y) {
+        for (int x = last.Left; x < last.Left + last.Width; ++x) canvas[static_cast<std::size_t>(y) * d.width + x] = -1;
+      }
+    }
+    const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
+    for (int y = 0; y < frame.ImageDesc.Height; ++y) {
+      for (int x = 0; x < frame.ImageDesc.Width; ++x) {
+        const GifColorType c = map->Colors[frame.RasterBits[y * frame.ImageDesc.Width + x]];
+        const int cx = frame.ImageDesc.Left + x, cy = frame.ImageDesc.Top + y;
+        canvas[static_cast<std::size_t>(cy) * d.width + cx] = c.Red << 16 | c.Green << 8 | c.Blue;
+      }
+    }
+    d.canvases.push_back(canvas);
+    d.delays.push_back(control.DelayTime);
+    d.disposals.push_back(control.DisposalMode);
+    d.descriptors.push_back(frame.ImageDesc);
+  }
+  DGifCloseFile(gif, &error);
+  return d;
+}
+
+// A recorded picture as the canvas shows it: its colours at the top left, cleared elsewhere.
+std::vector<int> as_canvas(const host::ScreenImage& image, int width, int height) {
+  std::vector<int> canvas(static_cast<std::size_t>(width) * height, -1);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const uint8_t index = image.pixels[static_cast<std::size_t>(y) * image.width + x];
+      canvas[static_cast<std::size_t>(y) * width + x] =
+          image.palette[index * 3] << 16 | image.palette[index * 3 + 1] << 8 | image.palette[index * 3 + 2];
+    }
+  }
+  return canvas;
+}
+
+class GifRecording : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = (std::filesystem::path(::testing::TempDir()) /
+             (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".gif"))
+                .string();
+    std::string error;
+    ASSERT_TRUE(recorder_.open(path_, error)) << error;
+  }
+
+  Decoded finish(uint64_t end_ns) {
+    std::string error;
+    EXPECT_TRUE(recorder_.close(end_ns, error)) << error;
+    std::optional<Decoded> decoded = decode(path_);
+    EXPECT_TRUE(decoded) << "not a readable GIF";
+    return decoded.value_or(Decoded{});
+  }
+
+  // Every frame of the file shows one of the recorded pictures, in the order they came.
+  void expect_frames_show_recorded_pictures(const Decoded& d, const std::vector<host::ScreenImage>& recorded) {
+    std::size_t next = 0;
+    for (std::size_t f = 0; f < d.canvases.size(); ++f) {
+      while (next < recorded.size() && as_canvas(recorded[next], d.width, d.height) != d.canvases[f]) ++next;
+      ASSERT_LT(next, recorded.size()) << "frame " << f << " shows no recorded picture (or one out of order)";
+    }
+  }
+
+  std::string path_;
+  host::GifRecorder recorder_;
+};
+
+TEST_F(GifRecording, OneSecondAt60HzKeepsTwoFramesOfThreeWithTheirTrueTimes) {
+  std::vector<host::ScreenImage> recorded;
+  for (int i = 0; i < 60; ++i) {
+    recorded.push_back(picture(64, 48, i));
+    recorder_.add_frame(recorded.back(), 5'000'000'000ull + i * FRAME_60HZ_NS);  // the run's 5th second
+  }
+  const Decoded d = finish(6'000'000'000ull);
+  ASSERT_EQ(d.canvases.size(), 40u);
+  EXPECT_EQ(recorder_.frames_written(), 40u);
+  int total = 0;
+  for (const int delay : d.delays) {
+    EXPECT_GE(delay, 2);
+    EXPECT_LE(delay, 3);
+    total += delay;
+  }
+  EXPECT_EQ(total, 100);  // the second lasts a second
+  EXPECT_EQ(d.width, 64);
+  EXPECT_EQ(d.height, 48);
+  EXPECT_TRUE(d.loops);
+  expect_frames_show_recorded_pictures(d, recorded);
+  // The last picture of the run is what the animation ends on.
+  EXPECT_EQ(d.canvases.back(), as_canvas(recorded.back(), 64, 48));
+  // Only the square's trail changes from frame to frame.
+  EXPECT_LT(d.descriptors[5].Width * d.descriptors[5].Height, 64 * 48 / 4);
+}
+
+TEST_F(GifRecording, AStillPictureIsOneFrameThatLastsTheWholeTime) {
+  const host::ScreenImage still = picture(32, 24, 0);
+  for (int i = 0; i < 120; ++i) recorder_.add_frame(still, i * FRAME_60HZ_NS);
+  const Decoded d = finish(2'000'000'000ull);
+  ASSERT_EQ(d.canvases.size(), 1u);
+  EXPECT_EQ(d.delays[0], 200);
+  EXPECT_EQ(d.canvases[0], as_canvas(still, 32, 24));
+}
+
+TEST_F(GifRecording, APaletteFadeRecolorsTheWholePictureEveryFrame) {
+  std::vector<host::ScreenImage> recorded;
+  for (int step = 0; step < 8; ++step) {
+    host::ScreenImage image = picture(40, 30, 3);  // the same pixels throughout
+    for (uint8_t& component : image.palette) component = static_cast<uint8_t>(component * (8 - step) / 8);
+    recorded.push_back(image);
+    recorder_.add_frame(image, static_cast<uint64_t>(step) * 3 * FRAME_60HZ_NS);  // every third frame
+  }
+  const Decoded d = finish(8 * 3 * FRAME_60HZ_NS);
+  ASSERT_EQ(d.canvases.size(), 8u);
+  for (std::size_t f = 0; f < d.canvases.size(); ++f) {
+    EXPECT_EQ(d.canvases[f], as_canvas(recorded[f], 40, 30)) << "frame " << f;
+    EXPECT_EQ(d.delays[f], 5);
+  }
+}
+
+TEST_F(GifRecording, AModeChangeClearsTheLargerPictureAndTheScreenHoldsTheLargest) {
+  const host::ScreenImage text = picture(72, 40, 1);      // a text mode's shape, scaled down
+  const host::ScreenImage graphics = picture(64, 48, 2);  // then graphics, taller and narrower
+  recorder_.add_frame(text, 0);
+  recorder_.add_frame(graphics, 10 * FRAME_60HZ_NS);
+  recorder_.add_frame(picture(64, 48, 9), 20 * FRAME_60HZ_NS);
+  recorder_.add_frame(text, 30 * FRAME_60HZ_NS);
+  const Decoded d = finish(40 * FRAME_60HZ_NS);
+  ASSERT_EQ(d.canvases.size(), 4u);
+  EXPECT_EQ(d.width, 72);
+  EXPECT_EQ(d.height, 48);
+  // Nothing of the text screen shows beside the graphics one, nor below the text screen after.
+  EXPECT_EQ(d.canvases[1], as_canvas(graphics, 72, 48));
+  EXPECT_EQ(d.canvases[3], as_canvas(text, 72, 48));
+  EXPECT_EQ(d.disposals[0], DISPOSE_BACKGROUND);
+  EXPECT_EQ(d.disposals[1], DISPOSE_DO_NOT);
+}
+
+TEST_F(GifRecording, APictureShownTooBrieflyGivesWayToTheNext) {
+  // Back to the first picture within a hundredth: the animation shows the first picture on.
+  const host::ScreenImage a = picture(16, 12, 0), b = picture(16, 12, 1);
+  recorder_.add_frame(a, 0);
+  recorder_.add_frame(b, 20'000'000);
+  recorder_.add_frame(a, 25'000'000);
+  const Decoded d = finish(100'000'000);
+  ASSERT_EQ(d.canvases.size(), 2u);
+  EXPECT_EQ(d.canvases[0], as_canvas(a, 16, 12));
+  EXPECT_EQ(d.canvases[1], as_canvas(a, 16, 12));
+  EXPECT_EQ(d.delays[0] + d.delays[1], 10);
+}
+
+TEST(GifRecorderFiles, AnUnwritablePathIsRefusedWithItsName) {
+  host::GifRecorder recorder;
+  std::string error;
+  EXPECT_FALSE(recorder.open("/nonexistent-directory/run.gif", error));
+  EXPECT_NE(error.find("/nonexistent-directory/run.gif"), std::string::npos) << error;
+}
+
+TEST(GifRecorderFiles, ARunWithoutFramesStillLeavesAValidPicture) {
+  const std::string path = (std::filesystem::path(::testing::TempDir()) / "empty-run.gif").string();
+  std::string error;
+  {
+    host::GifRecorder recorder;
+    ASSERT_TRUE(recorder.open(path, error)) << error;
+    ASSERT_TRUE(recorder.close(0, error)) << error;
+  }
+  const std::optional<Decoded> d = decode(path);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->canvases.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+// Whole runs through the host: the program's end, the timeout and a script's quit, with the
+// screenshot and the state dump they leave, and scripted keys reaching the program's handler.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/png_writer.h"
+#include "host/run.h"
+#include "host/state_dump.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+#include "tests/support/machine_fixture.h"
+
+namespace {
+
+nlohmann::json read_json(const std::string& path) {
+  std::ifstream in(path);
+  return nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+}
+
+void set_mode(uint16_t mode) {
+  pc::Registers regs;
+  regs.set_ax(mode);
+  pc::int86(0x10, regs);
+}
+
+void idle_for(double seconds) {
+  const uint64_t end = pc::now_ns() + static_cast<uint64_t>(seconds * 1e9);
+  while (pc::now_ns() < end) pc::idle();
+}
+
+class HostRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    loupe_test::fresh_machine();
+    dir_ = ::testing::TempDir() + "loupe_run_test_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    options_.headless = true;
+    options_.dump_state = dir_ + ".json";
+    std::remove(options_.dump_state.c_str());
+  }
+  void TearDown() override { std::remove(options_.dump_state.c_str()); }
+
+  std::optional<host::Script> script(const std::string& text) {
+    host::Script compiled;
+    host::ScriptError error;
+    EXPECT_TRUE(host::parse_script(text, compiled, error)) << error.message;
+    return compiled;
+  }
+
+  std::string dir_;
+  host::Options options_;
+};
+
+TEST_F(HostRun, ProgramEndSavesScreenshotAndState) {
+  options_.screenshot = dir_ + ".png";
+  host::Run run(options_, nullptr, std::nullopt);
+  const int status = run.execute([] {
+    set_mode(0x13);
+    pc::video_window()[0] = 9;
+    pc::video_window()[321] = 200;
+    pc::write_stdout("\xFE done\n");
+    return 1;
+  });
+  EXPECT_EQ(status, 1);
+
+  host::ScreenImage shot;
+  std::string error;
+  ASSERT_TRUE(host::read_indexed_png(options_.screenshot, shot, error)) << error;
+  EXPECT_EQ(shot.width, 320);
+  EXPECT_EQ(shot.height, 200);
+  EXPECT_EQ(shot.pixels[0], 9);
+  EXPECT_EQ(shot.pixels[321], 200);
+  for (int i = 0; i < 768; ++i) ASSERT_EQ(shot.palette[i], host::dac_to_8bit(pc::dac()[i])) << i;
+  std::remove(options_.screenshot.c_str());
+
+  const nlohmann::json state = read_json(options_.dump_state);
+  ASSERT_TRUE(state.is_object());
+  EXPECT_EQ(state["exit_reason"], "ended");
+  EXPECT_EQ(state["exit_status"], 1);
+  EXPECT_EQ(state["mode"], 0x13);
+  EXPECT_EQ(state["display"]["width"], 320);
+  EXPECT_EQ(state["stdout"], "\u25A0 done\n");
+  EXPECT_EQ(state["service_flags"], 0);
+  EXPECT_EQ(state["vectors_restored"], true);
+  EXPECT_TRUE(state["dos_blocks"].is_array());
+  EXPECT_EQ(state["text_screen"].size(), 25u);
+  EXPECT_EQ(state["adapter"], "none");
+  EXPECT_EQ(state["dac_hash"], host::fnv1a_hex(pc::dac(), 768));
+  for (const char* key : {"graphics_state", "mouse_state", "dac_is_start_palette", "emulated_seconds", "screen_hash"}) {
+    EXPECT_TRUE(state.contains(key)) << key;
+  }
+}
+
+TEST_F(HostRun, ScriptedKeysReachTheProgramsHandlerInOrder) {
+  static std::vector<uint8_t> seen;
+  static std::vector<uint64_t> when;
+  seen.clear();
+  when.clear();
+  host::Run run(options_, nullptr, script("wait 0.5\ntap esc\npress up\nrelease up\n"));
+  run.execute([] {
+    static const pc::InterruptRoutine handler = [] {
+      seen.push_back(pc::inportb(0x60));
+      when.push_back(pc::now_ns());
+      pc::outportb(0x20, 0x20);
+    };
+    const pc::FarPointer original = pc::get_protected_vector(0x09);
+    pc::set_protected_vector(0x09, {pc::code_offset(handler), pc::code_selector()});
+    while (seen.size() < 6 && pc::now_ns() < 5'000'000'000ull) pc::idle();
+    pc::set_protected_vector(0x09, original);
+    return 0;
+  });
+  EXPECT_EQ(seen, (std::vector<uint8_t>{0x01, 0x81, 0xE0, 0x48, 0xE0, 0xC8}));
+  ASSERT_EQ(when.size(), 6u);
+  // The press comes at the first retrace after 0.5 s, the release 0.1 s of emulated time later
+  // (to within a frame).
+  EXPECT_GE(when[0], 500'000'000u);
+  EXPECT_LT(when[0], 520'000'000u);
+  EXPECT_GE(when[1] - when[0], 85'000'000u);
+  EXPECT_LE(when[1] - when[0], 115'000'000u);
+  EXPECT_EQ(read_json(options_.dump_state)["vectors_restored"], true);
+}
+
+TEST_F(HostRun, TimedScreenshotsAreTakenAtTheirMoment) {
+  options_.screenshots_at = {{0.1, dir_ + "_text.png"}, {0.4, dir_ + "_graphics.png"}, {9, dir_ + "_never.png"}};
+  host::Run run(options_, nullptr, std::nullopt);
+  run.execute([] {
+    idle_for(0.2);
+    set_mode(0x13);
+    idle_for(0.3);
+    return 0;
+  });
+  host::ScreenImage text, graphics;
+  std::string error;
+  ASSERT_TRUE(host::read_indexed_png(dir_ + "_text.png", text, error)) << error;
+  ASSERT_TRUE(host::read_indexed_png(dir_ + "_graphics.png", graphics, error)) << error;
+  EXPECT_EQ(text.width, 720);
+  EXPECT_EQ(graphics.width, 320);
+  EXPECT_FALSE(std::ifstream(dir_ + "_never.png").good());
+  std::remove((dir_ + "_text.png").c_str());
+  std::remove((dir_ + "_graphics.png").c_str());
+}
+
+using HostRunDeathTest = HostRun;
+
+TEST_F(HostRunDeathTest, TimeoutStopsTheRunWithStatus3AndStillDumps) {
+  options_.timeout_seconds = 0.25;
+  EXPECT_EXIT(
+      {
+        host::Run run(options_, nullptr, std::nullopt);
+        run.execute([] {
+          while (true) pc::idle();
+          return 0;
+        });
+      },
+      ::testing::ExitedWithCode(3), "had not ended");
+  const nlohmann::json state = read_json(options_.dump_state);
+  EXPECT_EQ(state["exit_reason"], "timeout");
+  EXPECT_EQ(state["exit_status"], 3);
+  EXPECT_GE(state["emulated_seconds"].get<double>(), 0.25);
+  EXPECT_LT(state["emulated_seconds"].get<double>(), 0.3);
+}
+
+TEST_F(HostRunDeathTest, ScriptQuitEndsTheRunWithStatus0) {
+  EXPECT_EXIT(
+      {
+        host::Run run(options_, nullptr, script("wait 0.1\nquit\n"));
+        run.execute([] {
+          while (true) pc::idle();
+          return 1;
+        });
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(read_json(options_.dump_state)["exit_reason"], "quit");
+}
+
+TEST(StateDump, SectionsAddTheirKeysAndHashesAreStable) {
+  loupe_test::fresh_machine();
+  host::add_state_section([](nlohmann::json& state) { state["test_section"] = 7; });
+  EXPECT_EQ(host::describe_state({})["test_section"], 7);
+  EXPECT_EQ(host::fnv1a_hex(nullptr, 0), "cbf29ce484222325");
+  const uint8_t a = 'a';
+  EXPECT_EQ(host::fnv1a_hex(&a, 1), "af63dc4c8601ec8c");
+}
+
+}  // namespace

@@ -1,0 +1,350 @@
+// The window frontend on the emulated PC: host keys reach the keyboard controller as set 1 bytes,
+// hotkeys stay with the host, the mouse follows the pointer, closing works in two steps, and the
+// picture (window and F12 screenshot) is the emulated screen pixel for pixel.
+//
+// Every test runs on SDL's dummy video driver, and again on X11 when a display is there
+// (xvfb-run gives one); without a display the X11 runs are skipped.
+
+// Built with the window frontend only (LOUPE_SDL).
+#ifdef LOUPE_HAVE_SDL
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/png_writer.h"
+#include "host/screen_image.h"
+#include "host/sdl_frontend.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+#include "tests/support/machine_fixture.h"
+
+namespace {
+
+std::vector<uint8_t> bytes_seen;
+void take_key() {
+  bytes_seen.push_back(pc::inportb(0x60));
+  pc::outportb(0x20, 0x20);
+}
+
+void push_key(SDL_Scancode code, bool down, Uint16 mod = KMOD_NONE, bool repeat = false) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.repeat = repeat ? 1 : 0;
+  event.key.keysym.scancode = code;
+  event.key.keysym.mod = mod;
+  SDL_PushEvent(&event);
+}
+
+void tap_key(SDL_Scancode code, Uint16 mod = KMOD_NONE) {
+  push_key(code, true, mod);
+  push_key(code, false, mod);
+}
+
+void push_window_event(Uint8 what) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = what;
+  SDL_PushEvent(&event);
+}
+
+void push_quit() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+}
+
+void push_motion(int x, int y, int xrel = 0, int yrel = 0) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.x = x;
+  event.motion.y = y;
+  event.motion.xrel = xrel;
+  event.motion.yrel = yrel;
+  SDL_PushEvent(&event);
+}
+
+void push_button(Uint8 button, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  event.button.button = button;
+  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&event);
+}
+
+// 640 x 480 x 256 on the ET4000 (BIOS mode 2Eh), the driver reset for it, a pattern in every
+// bank and a palette of its own, so that any mix-up of pixels or colours shows.
+void show_test_picture() {
+  pc::Registers regs;
+  regs.set_ax(0x002E);
+  pc::int86(0x10, regs);
+  pc::Registers mouse;
+  pc::int86(0x33, mouse);
+  for (uint8_t bank = 0; bank < 5; ++bank) {
+    pc::outportb(0x3CD, static_cast<uint8_t>(bank * 0x11));
+    uint8_t* window = pc::video_window();
+    for (uint32_t offset = 0; offset < 0x10000; ++offset) {
+      const uint32_t address = bank * 0x10000u + offset;
+      const uint32_t x = address % 640, y = address / 640;
+      window[offset] = static_cast<uint8_t>((x / 8) ^ (y / 4) ^ (x * y));
+    }
+  }
+  pc::outportb(0x3CD, 0);
+  pc::outportb(0x3C8, 0);
+  for (int i = 0; i < 256; ++i) {
+    pc::outportb(0x3C9, static_cast<uint8_t>(i % 64));
+    pc::outportb(0x3C9, static_cast<uint8_t>((i * 7) % 64));
+    pc::outportb(0x3C9, static_cast<uint8_t>(63 - i % 64));
+  }
+}
+
+class WindowTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    driver_ = GetParam();
+    if (driver_ == "x11") {
+      const char* display = std::getenv("DISPLAY");
+      if (!display || !*display) GTEST_SKIP() << "no X display here: run under xvfb-run to test the real window";
+    }
+    setenv("SDL_VIDEODRIVER", driver_.c_str(), 1);
+    loupe_test::fresh_machine();
+    bytes_seen.clear();
+    pc::set_protected_vector(0x09, {pc::code_offset(take_key), pc::code_selector()});
+    shots_ = std::filesystem::path(::testing::TempDir()) / ("loupe-window-" + driver_);
+    std::filesystem::remove_all(shots_);
+    std::filesystem::create_directories(shots_);
+  }
+
+  void TearDown() override {
+    pc::set_frame_hook(nullptr);
+    frontend_.stop();
+    unsetenv("SDL_VIDEODRIVER");
+  }
+
+  void open(unsigned scale = 1, host::MouseMode mouse = host::MouseMode::seamless) {
+    host::SdlFrontend::Settings settings;
+    settings.window.scale = scale;
+    settings.window.mouse = mouse;
+    settings.window.title = "Loupe test";
+    settings.screenshot_dir = shots_.string();
+    std::string error;
+    ASSERT_TRUE(frontend_.open(settings, error)) << error;
+    frontend_.start();
+    // Let the window settle: what the display sends on mapping it (focus and the like) is
+    // taken now, so the tests see only their own events.
+    for (int i = 0; i < 10; ++i) {
+      SDL_Delay(5);
+      frontend_.window().pump_events();
+    }
+    pc::set_frame_hook([this] {
+      if (frontend_.frame() == host::FrameResult::power_off) powered_off_ = true;
+      if (on_frame_) on_frame_();
+    });
+  }
+
+  // Emulated time passes with the frontend at every retrace, as in a run.
+  void run_ms(uint64_t ms) { pc::advance_ns(ms * 1'000'000); }
+
+  std::string driver_;
+  std::filesystem::path shots_;
+  host::SdlFrontend frontend_;
+  bool powered_off_ = false;
+  std::function<void()> on_frame_;
+};
+
+TEST_P(WindowTest, ScriptedKeysReachTheKeyboardControllerAsSet1Bytes) {
+  open();
+  push_key(SDL_SCANCODE_LSHIFT, true);
+  tap_key(SDL_SCANCODE_A, KMOD_LSHIFT);
+  push_key(SDL_SCANCODE_LSHIFT, false);
+  tap_key(SDL_SCANCODE_UP);
+  tap_key(SDL_SCANCODE_KP_ENTER);
+  tap_key(SDL_SCANCODE_RETURN);
+  push_key(SDL_SCANCODE_RSHIFT, true);
+  push_key(SDL_SCANCODE_RSHIFT, false);
+  tap_key(SDL_SCANCODE_KP_8);
+  run_ms(200);
+  EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x2A, 0x1E, 0x9E, 0xAA, 0xE0, 0x48, 0xE0, 0xC8, 0xE0, 0x1C, 0xE0,
+                                              0x9C, 0x1C, 0x9C, 0x36, 0xB6, 0x48, 0xC8}));
+}
+
+TEST_P(WindowTest, AutoRepeatSendsTheMakeCodeAgain) {
+  open();
+  push_key(SDL_SCANCODE_A, true);
+  push_key(SDL_SCANCODE_A, true, KMOD_NONE, true);
+  push_key(SDL_SCANCODE_A, true, KMOD_NONE, true);
+  push_key(SDL_SCANCODE_A, false);
+  run_ms(100);
+  EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x1E, 0x1E, 0x1E, 0x9E}));
+}
+
+TEST_P(WindowTest, HotkeysStayWithTheHost) {
+  open();
+  // Alt+Enter: Alt reaches the machine (it went down first), Enter does not.
+  push_key(SDL_SCANCODE_LALT, true);
+  tap_key(SDL_SCANCODE_RETURN, KMOD_LALT);
+  push_key(SDL_SCANCODE_LALT, false);
+  // F12: a screenshot, nothing for the machine.
+  tap_key(SDL_SCANCODE_F12);
+  // Ctrl+F10: the mouse's release; Ctrl passes, F10 does not.
+  push_key(SDL_SCANCODE_LCTRL, true);
+  tap_key(SDL_SCANCODE_F10, KMOD_LCTRL);
+  push_key(SDL_SCANCODE_LCTRL, false);
+  // F10 alone is the machine's key.
+  tap_key(SDL_SCANCODE_F10);
+  run_ms(200);
+  EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x38, 0xB8, 0x1D, 0x9D, 0x44, 0xC4}));
+  EXPECT_FALSE(frontend_.last_screenshot().empty());
+  EXPECT_TRUE(std::filesystem::exists(frontend_.last_screenshot()));
+  if (driver_ == "x11") {
+    EXPECT_TRUE(frontend_.window().fullscreen());
+  }
+}
+
+TEST_P(WindowTest, KeysHeldWhenTheWindowLosesTheKeyboardAreReleased) {
+  open();
+  push_key(SDL_SCANCODE_A, true);
+  push_key(SDL_SCANCODE_RCTRL, true);
+  push_window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+  // Their late key-up events find nothing to release.
+  push_key(SDL_SCANCODE_A, false);
+  push_key(SDL_SCANCODE_RCTRL, false);
+  run_ms(200);
+  EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x1E, 0xE0, 0x1D, 0x9E, 0xE0, 0x9D}));
+}
+
+TEST_P(WindowTest, FirstCloseTypesEscapeAndTheSecondPowersOff) {
+  open();
+  push_quit();
+  run_ms(100);
+  EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x01, 0x81}));
+  EXPECT_FALSE(powered_off_);
+  EXPECT_EQ(frontend_.close_requests(), 1u);
+  push_quit();
+  run_ms(100);
+  EXPECT_TRUE(powered_off_);
+  EXPECT_EQ(bytes_seen.size(), 2u);  // no second Escape
+}
+
+TEST_P(WindowTest, TheWindowShowsEveryPixelThroughTheDacAtTwiceTheSize) {
+  open(2);
+  show_test_picture();
+  run_ms(50);
+  std::vector<uint8_t> rgb;
+  int width = 0, height = 0;
+  ASSERT_TRUE(frontend_.window().read_drawable(rgb, width, height));
+  const host::Placement placement = frontend_.window().placement();
+  ASSERT_EQ(width, 1280);
+  ASSERT_EQ(height, 960);
+  EXPECT_TRUE(placement.whole_multiple);
+  EXPECT_EQ(placement.rect, (host::PixelRect{0, 0, 1280, 960}));
+
+  const host::ScreenImage screen = host::capture_screen();
+  const std::vector<uint8_t> expected = screen.to_rgb();
+  int wrong = 0;
+  for (int y = 0; y < height && wrong < 10; ++y) {
+    for (int x = 0; x < width && wrong < 10; ++x) {
+      const uint8_t* shown = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+      const uint8_t* want = &expected[(static_cast<std::size_t>(y / 2) * 640 + x / 2) * 3];
+      if (shown[0] != want[0] || shown[1] != want[1] || shown[2] != want[2]) {
+        ADD_FAILURE() << "window pixel " << x << "," << y << " differs";
+        ++wrong;
+      }
+    }
+  }
+}
+
+TEST_P(WindowTest, F12ScreenshotEqualsTheHeadlessScreenshotOfTheSameMoment) {
+  open(1);
+  show_test_picture();
+  run_ms(20);
+  // A moment later the palette moves on, so a picture of the wrong moment would show it.
+  host::ScreenImage headless;
+  on_frame_ = [&] {
+    if (!frontend_.last_screenshot().empty() && headless.width == 0) headless = host::capture_screen();
+  };
+  tap_key(SDL_SCANCODE_F12);
+  run_ms(20);
+  pc::outportb(0x3C8, 0);
+  for (int i = 0; i < 768; ++i) pc::outportb(0x3C9, 0);
+  run_ms(20);
+  ASSERT_FALSE(frontend_.last_screenshot().empty());
+  ASSERT_EQ(headless.width, 640);
+
+  std::string error;
+  const std::string headless_file = (shots_ / "headless.png").string();
+  ASSERT_TRUE(host::write_png(headless_file, headless, error)) << error;
+  host::ScreenImage from_window, from_headless;
+  ASSERT_TRUE(host::read_indexed_png(frontend_.last_screenshot(), from_window, error)) << error;
+  ASSERT_TRUE(host::read_indexed_png(headless_file, from_headless, error)) << error;
+  EXPECT_EQ(from_window.width, 640);
+  EXPECT_EQ(from_window.height, 480);
+  EXPECT_EQ(from_window.pixels, from_headless.pixels);
+  EXPECT_EQ(from_window.palette, from_headless.palette);
+  EXPECT_EQ(from_window.to_rgb(), from_headless.to_rgb());
+  // A second F12 does not overwrite the first.
+  const std::string first = frontend_.last_screenshot();
+  tap_key(SDL_SCANCODE_F12);
+  run_ms(20);
+  EXPECT_NE(frontend_.last_screenshot(), first);
+  EXPECT_TRUE(std::filesystem::exists(first));
+}
+
+TEST_P(WindowTest, TheEmulatedMouseFollowsTheHostPointerOverThePicture) {
+  open(2);
+  show_test_picture();
+  run_ms(20);
+  push_motion(200, 100);  // window pixels at 2x: screen pixel (100, 50)
+  run_ms(20);
+  pc::MouseDriverState state = pc::mouse_driver_state();
+  EXPECT_EQ(state.x, 100 * 8);
+  EXPECT_EQ(state.y, 50 * 8);
+  push_motion(5000, 5000);  // beyond the picture: held to its last pixel
+  push_button(SDL_BUTTON_LEFT, true);
+  push_button(SDL_BUTTON_RIGHT, true);
+  run_ms(20);
+  state = pc::mouse_driver_state();
+  EXPECT_EQ(state.x, 639 * 8);
+  EXPECT_EQ(state.y, 479 * 8);
+  EXPECT_EQ(state.buttons, 0x03);
+  push_button(SDL_BUTTON_LEFT, false);
+  run_ms(20);
+  EXPECT_EQ(pc::mouse_driver_state().buttons, 0x02);
+}
+
+TEST_P(WindowTest, ACapturedMouseMovesRelativelyUntilCtrlF10ReleasesIt) {
+  open(2, host::MouseMode::captured);
+  if (!frontend_.window().mouse_grabbed()) GTEST_SKIP() << "this video driver has no relative mouse mode";
+  show_test_picture();
+  run_ms(20);
+  const pc::MouseDriverState before = pc::mouse_driver_state();
+  push_motion(0, 0, 20, 10);  // 20 x 10 window pixels at 2x: 10 x 5 screen pixels
+  run_ms(20);
+  pc::MouseDriverState after = pc::mouse_driver_state();
+  EXPECT_EQ(after.x - before.x, 10 * 8);
+  EXPECT_EQ(after.y - before.y, 5 * 8);
+  push_key(SDL_SCANCODE_LCTRL, true);
+  tap_key(SDL_SCANCODE_F10, KMOD_LCTRL);
+  push_key(SDL_SCANCODE_LCTRL, false);
+  run_ms(20);
+  EXPECT_FALSE(frontend_.window().mouse_grabbed());
+  push_motion(0, 0, 20, 10);
+  run_ms(20);
+  EXPECT_EQ(pc::mouse_driver_state().x, after.x);  // released: the host's own pointer again
+  push_button(SDL_BUTTON_LEFT, true);              // a click takes it back, and is not passed on
+  push_button(SDL_BUTTON_LEFT, false);
+  run_ms(20);
+  EXPECT_TRUE(frontend_.window().mouse_grabbed());
+  EXPECT_EQ(pc::mouse_driver_state().buttons, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(VideoDrivers, WindowTest, ::testing::Values("dummy", "x11"),
+                         [](const auto& driver_info) { return std::string(driver_info.param); });
+
+}  // namespace
+
+#endif  // LOUPE_HAVE_SDL

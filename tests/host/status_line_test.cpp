@@ -1,0 +1,126 @@
+// The --verbose status line's figures, the machine's description in it and in the window title,
+// the speed profiles behind --speed, and the text modes' blink timing.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "host/bus_speeds.h"
+#include "host/status_line.h"
+#include "host/text_blink.h"
+#include "platform/pc.h"
+#include "tests/support/machine_fixture.h"
+
+namespace {
+
+using Clock = host::StatusLine::Clock;
+
+TEST(StatusFigures, FramesTicksRefreshAndSpeedOverASpan) {
+  const Clock::time_point t0{};
+  // Two emulated seconds in one host second: 120 retraces, 50 of them after a frame was drawn.
+  const host::StatusLine::Mark from{1'000'000'000, 60, 10, t0};
+  const host::StatusLine::Mark to{3'000'000'000, 180, 60, t0 + std::chrono::seconds(1)};
+  const host::StatusLine::Figures f = host::StatusLine::figures(from, to);
+  EXPECT_DOUBLE_EQ(f.frames_per_second, 25.0);
+  EXPECT_DOUBLE_EQ(f.refresh_hertz, 60.0);
+  EXPECT_DOUBLE_EQ(f.speed, 2.0);
+  EXPECT_NEAR(f.ticks_per_frame, 2 * 18.2065 / 50, 1e-4);
+}
+
+TEST(StatusFigures, AnEmptySpanGivesZerosNotNaNs) {
+  const host::StatusLine::Mark mark{5, 5, 5, Clock::time_point{}};
+  const host::StatusLine::Figures f = host::StatusLine::figures(mark, mark);
+  EXPECT_EQ(f.frames_per_second, 0);
+  EXPECT_EQ(f.ticks_per_frame, 0);
+  EXPECT_EQ(f.refresh_hertz, 0);
+  EXPECT_EQ(f.speed, 0);
+}
+
+TEST(StatusFigures, TheLineNamesEveryFigureAndTheMachine) {
+  host::StatusLine::Figures f;
+  f.frames_per_second = 23.44;
+  f.ticks_per_frame = 0.777;
+  f.refresh_hertz = 60;
+  f.speed = 1;
+  EXPECT_EQ(host::StatusLine::format(f, "et4000, 16-bit ISA 3 MB/s"),
+            "23.4 frames/s drawn, 0.78 ticks/frame, display 60.0 Hz, 1.00x host time, et4000, 16-bit ISA 3 MB/s");
+}
+
+TEST(DescribeMachine, ChipsetBusAndClock) {
+  const struct {
+    pc::Chipset chipset;
+    uint32_t bytes_per_second, port_ns;
+    bool real_time;
+    const char* text;
+  } cases[] = {
+      {pc::Chipset::et4000, 3'000'000, 1000, true, "et4000, 16-bit ISA 3 MB/s"},
+      {pc::Chipset::trident, 1'000'000, 1000, true, "trident, 8-bit ISA 1 MB/s"},
+      {pc::Chipset::cirrus, 16'000'000, 250, false, "cirrus, VESA local bus 16 MB/s, virtual time"},
+      {pc::Chipset::et4000, 30'000'000, 250, true, "et4000, PCI 30 MB/s"},
+      {pc::Chipset::vga, 0, 250, true, "vga, free video bus"},
+      {pc::Chipset::et4000, 5'500'000, 1000, true, "et4000, video bus 5.5 MB/s"},
+      {pc::Chipset::et4000, 0, 1000, true, "et4000, free video bus"},
+  };
+  for (const auto& c : cases) {
+    pc::Profile profile;
+    profile.chipset = c.chipset;
+    profile.video_bus_bytes_per_second = c.bytes_per_second;
+    profile.port_access_ns = c.port_ns;
+    profile.real_time = c.real_time;
+    EXPECT_EQ(host::describe_machine(profile), c.text);
+  }
+}
+
+TEST(BusSpeeds, ProfilesGrowFasterAndTheDefaultMachineIs16BitIsa) {
+  const pc::Profile standard;
+  const host::BusSpeedProfile* isa = host::bus_speed_by_name("isa");
+  ASSERT_NE(isa, nullptr);
+  EXPECT_EQ(isa->video_bus_bytes_per_second, standard.video_bus_bytes_per_second);
+  EXPECT_EQ(isa->port_access_ns, standard.port_access_ns);
+  EXPECT_EQ(host::bus_speed_by_name("isa8")->video_bus_bytes_per_second, 1'000'000u);
+  EXPECT_EQ(host::bus_speed_by_name("max")->video_bus_bytes_per_second, 0u);
+  EXPECT_EQ(host::bus_speed_by_name("eisa"), nullptr);
+  // Every profile charges port accesses, so polling the retrace bit moves emulated time.
+  for (const host::BusSpeedProfile& p : host::bus_speed_profiles) EXPECT_GT(p.port_access_ns, 0u) << p.name;
+  for (std::size_t i = 1; i + 1 < host::bus_speed_profiles.size(); ++i) {
+    EXPECT_GT(host::bus_speed_profiles[i].video_bus_bytes_per_second,
+              host::bus_speed_profiles[i - 1].video_bus_bytes_per_second);
+  }
+}
+
+TEST(TextBlink, CursorEvery8FramesCharactersEvery16) {
+  for (uint64_t frame = 0; frame < 64; ++frame) {
+    const host::TextBlink blink = host::text_blink_at_frame(frame);
+    EXPECT_EQ(blink.cursor_on, frame % 16 < 8) << frame;
+    EXPECT_EQ(blink.blinking_characters_on, frame % 32 < 16) << frame;
+  }
+}
+
+class StatusLineRun : public loupe_test::MachineTest {};
+
+TEST_F(StatusLineRun, CountsTheFramesInWhichThePictureChanged) {
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  host::StatusLine line(out);
+  const Clock::time_point start = Clock::now();
+  uint8_t* text = pc::linear(0xB8000);
+  // One emulated second of 60 frames; the text screen changes before every fourth.
+  for (int frame = 0; frame < 60; ++frame) {
+    pc::advance_ns(16'666'667);
+    if (frame % 4 == 0) text[0] = static_cast<uint8_t>('A' + frame / 4);
+    line.frame(start);
+  }
+  line.finish(start + std::chrono::milliseconds(100));
+  std::rewind(out);
+  char buffer[256] = {};
+  ASSERT_NE(std::fgets(buffer, sizeof buffer, out), nullptr);
+  std::fclose(out);
+  const std::string text_line = buffer;
+  EXPECT_EQ(text_line.rfind("loupe: whole run: 15.0 frames/s drawn, 1.21 ticks/frame, display 70.0 Hz, 10.00x host time, "
+                            "et4000, 16-bit ISA 3 MB/s, virtual time",
+                            0),
+            0u)
+      << text_line;
+}
+
+}  // namespace

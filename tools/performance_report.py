@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""Writes docs/PERFORMANCE.md from the JSON output of loupe_bench (Google Benchmark).
+
+Every benchmark in the output is listed; those that are measured against a peer (the plain
+memory operation that bounds them, or a goal) get the ratio of their time to the peer's.
+
+    tools/performance_report.py BENCH.json docs/PERFORMANCE.md
+
+scripts/bench builds and runs the benchmarks and calls this.
+"""
+
+import json
+import sys
+
+# name: (group, peer benchmark or None, goal or None, what it shows). A goal is ("ratio", r): at
+# most r times the peer's time, or ("ns", t): at most t nanoseconds.
+BENCHMARKS = {
+    "BM_DemoFrame": ("Demonstration", "BM_DemoFramePhysicalLimit", ("ratio", 2.0),
+                     "one frame of the animation loop (lens, view, block put back, move, polls) "
+                     "with a free video bus (--speed max); goal: within 2x of its peer"),
+    "BM_DemoFramePhysicalLimit": ("Demonstration", None, None,
+                                  "memcpy of the view's 610 x 470 bytes plus three 150 x 150 copies"),
+    "BM_ConvexLens150": ("Convex lens", "BM_ThreePlainCopies150", None,
+                         "draw_convex_lens at size 150, zoom 1.5, over a 640 x 800 picture"),
+    "BM_ThreePlainCopies150": ("Convex lens", None, None, "three memcpy passes over 150 x 150 bytes"),
+    "BM_PutBufferViewDemoView": ("Raster", "BM_MemcpyDemoViewRows", None,
+                                 "the loop's 610 x 470 view to the banked screen"),
+    "BM_MemcpyDemoViewRows": ("Raster", None, None, "the same rows copied into ordinary memory"),
+    "BM_FillScreenRectFullScreen": ("Raster", "BM_MemsetFullScreen", None, "fill_screen_rect of the whole screen"),
+    "BM_MemsetFullScreen": ("Raster", None, None, "memset of 640 x 480 bytes"),
+    "BM_PutScreenRectTransparent150": ("Raster", "BM_BufferPutRectTransparent150", None,
+                                       "transparent 150 x 150 put to the banked screen"),
+    "BM_BufferPutRectTransparent150": ("Raster", None, None, "the same into the large image"),
+    "BM_DrawLineDiagonal": ("Raster", None, None, "a 640-pixel line through all banks"),
+    "BM_DrawBezierDepth0": ("Raster", None, None, "a Bezier curve across the screen"),
+    "BM_LoadPcxPicture640x800": ("Raster", None, None, "load_pcx_picture of a 640 x 800 file"),
+    "BM_fill_screen_rect_full": ("Display", "BM_memset_same_bytes", None, "fill_screen_rect of the whole screen"),
+    "BM_clear_screen": ("Display", "BM_memset_same_bytes", None, "clear_screen at 640 x 480"),
+    "BM_memset_same_bytes": ("Display", None, None, "memset of the screen's bytes"),
+    "BM_put_screen_image": ("Display", "BM_memcpy_same_bytes", None, "a full-screen image to the banked screen"),
+    "BM_memcpy_same_bytes": ("Display", None, None, "memcpy of the screen's bytes"),
+    "BM_select_bank": ("Display", None, None, "one bank change"),
+    "BM_MixedStringOnBankedScreen": ("Text", "BM_MixedStringIntoImage", None,
+                                     "a 40-character mixed string on the banked screen"),
+    "BM_MixedStringIntoImage": ("Text", None, None, "the same string into a memory image"),
+    "BM_ComposeSyllableIntoImage": ("Text", None, ("ns", 100.0),
+                                    "one three-glyph syllable into an image; goal: under 100 ns"),
+}
+
+GROUP_ORDER = ["Demonstration", "Convex lens", "Raster", "Display", "Text", "Other"]
+UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+
+def nanoseconds(entry):
+    return entry["real_time"] * UNIT_NS[entry.get("time_unit", "ns")]
+
+
+def readable_time(ns):
+    if ns >= 1e6:
+        return f"{ns / 1e6:.2f} ms"
+    if ns >= 1e3:
+        return f"{ns / 1e3:.1f} us"
+    return f"{ns:.1f} ns"
+
+
+def readable_rate(value, unit=""):
+    for factor, prefix in ((1e9, "G"), (1e6, "M"), (1e3, "k")):
+        if value >= factor:
+            return f"{value / factor:.2f} {prefix}{unit}"
+    return f"{value:.1f} {unit}".rstrip()
+
+
+def counters(entry):
+    """The rates and counters that Google Benchmark reports beside the time."""
+    shown = []
+    if "bytes_per_second" in entry:
+        shown.append(readable_rate(entry["bytes_per_second"], "B/s"))
+    if "items_per_second" in entry:
+        shown.append(readable_rate(entry["items_per_second"], "items/s"))
+    skip = {"bytes_per_second", "items_per_second"}
+    standard = {"name", "run_name", "run_type", "repetitions", "repetition_index", "threads", "iterations",
+                "real_time", "cpu_time", "time_unit", "family_index", "per_family_instance_index",
+                "aggregate_name", "aggregate_unit", "label", "error_occurred", "error_message"}
+    for key, value in entry.items():
+        if key in standard or key in skip or not isinstance(value, (int, float)):
+            continue
+        if key == "per_pixel":
+            shown.append(f"{value * 1e9:.2f} ns/pixel")
+        elif key.endswith("_per_second"):
+            shown.append(f"{readable_rate(value)} {key[:-len('_per_second')].replace('_', ' ')}/s")
+        else:
+            shown.append(f"{key} {value:g}")
+    return ", ".join(shown)
+
+
+def results(report):
+    """One entry per benchmark: the median of the repetitions, or the single run."""
+    by_name = {}
+    for entry in report["benchmarks"]:
+        if entry.get("error_occurred"):
+            continue
+        name = entry["run_name"] if "run_name" in entry else entry["name"]
+        base = name.split("/")[0]
+        if entry.get("run_type") == "aggregate":
+            if entry.get("aggregate_name") == "median":
+                by_name[base] = entry
+        elif base not in by_name or by_name[base].get("run_type") != "aggregate":
+            by_name.setdefault(base, entry)
+    return by_name
+
+
+def main(json_path, markdown_path):
+    with open(json_path) as f:
+        report = json.load(f)
+    found = results(report)
+    context = report.get("context", {})
+
+    lines = [
+        "# Performance",
+        "",
+        "Every benchmark of `bench/` (Google Benchmark, `loupe_bench`), with the ratio of its time to",
+        "its peer: the plain memory operation that bounds it, measured in the same run. The emulated",
+        "machine runs with a free video bus and free port accesses (as `--speed max`), so the times are",
+        "the system's own work plus the emulation's overhead. Regenerate this file with:",
+        "",
+        "    scripts/bench",
+        "",
+        f"Measured on {context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz, "
+        f"build type {context.get('library_build_type', '?')} of the benchmark library, "
+        f"Loupe built as Release, {context.get('date', '')[:10]}; medians of the repetitions.",
+        "",
+    ]
+    groups = {}
+    for name in found:
+        group = BENCHMARKS.get(name, ("Other", None, None, ""))[0]
+        groups.setdefault(group, []).append(name)
+    for group in GROUP_ORDER:
+        if group not in groups:
+            continue
+        lines += [f"## {group}", "", "| Benchmark | Time | Rates | Peer | Ratio | What it measures |",
+                  "|---|---|---|---|---|---|"]
+        for name in groups[group]:
+            _, peer, goal, what = BENCHMARKS.get(name, ("Other", None, None, "(not described in the report's table)"))
+            time = nanoseconds(found[name])
+            ratio = ""
+            peer_text = ""
+            if peer and peer in found:
+                ratio = f"{time / nanoseconds(found[peer]):.2f}x"
+                peer_text = f"`{peer}`"
+            elif peer:
+                peer_text = f"`{peer}` (not run)"
+            elif goal and goal[0] == "ns":
+                ratio = f"{time / goal[1]:.2f}x of goal"
+                peer_text = f"goal {readable_time(goal[1])}"
+            lines.append(f"| `{name}` | {readable_time(time)} | {counters(found[name])} | {peer_text} | {ratio} | {what} |")
+        lines.append("")
+    lines += ["## Goals", ""]
+    for name, (_, peer, goal, _) in BENCHMARKS.items():
+        if not goal or name not in found:
+            continue
+        time = nanoseconds(found[name])
+        if goal[0] == "ratio" and peer in found:
+            value = time / nanoseconds(found[peer])
+            verdict = "met" if value <= goal[1] else "not met"
+            lines.append(f"- `{name}`: {value:.2f}x its peer, goal at most {goal[1]:g}x: {verdict}.")
+        elif goal[0] == "ns":
+            verdict = "met" if time <= goal[1] else "not met"
+            lines.append(f"- `{name}`: {readable_time(time)}, goal at most {readable_time(goal[1])}: {verdict}.")
+    lines.append("")
+    missing = [name for name in BENCHMARKS if name not in found]
+    if missing:
+        lines += ["Not in this run: " + ", ".join(f"`{n}`" for n in missing) + ".", ""]
+    with open(markdown_path, "w") as f:
+        f.write("\n".join(lines))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    main(sys.argv[1], sys.argv[2])
