@@ -2,9 +2,12 @@
 // as the largest frame once the run is over.
 #include "host/gif_recorder.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -85,9 +88,16 @@ GifRecorder::~GifRecorder() {
 }
 
 bool GifRecorder::open(const std::string& path, std::string& error) {
+  // Made with the user's umask, as any file a program writes (giflib's own open makes it private).
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
   int code = 0;
-  gif_ = EGifOpenFileName(path.c_str(), false, &code);
+  gif_ = EGifOpenFileHandle(fd, &code);
   if (!gif_) {
+    ::close(fd);
     error = "cannot write " + path + ": " + GifErrorString(code);
     return false;
   }

@@ -11,16 +11,14 @@
 #include <type_traits>
 
 #include "app/main.h"
+#include "app/playground.h"
+#include "host/builtin_tour.h"
 #include "host/data_dir.h"
 #include "host/frontend.h"
 #include "host/options.h"
 #include "host/run.h"
 #include "host/script.h"
-
-#if __has_include("app/playground.h")
-#include "app/playground.h"
-#define LOUPE_HAVE_PLAYGROUND 1
-#endif
+#include "host/state_dump.h"
 
 #ifdef LOUPE_HAVE_SDL
 #include "host/sdl_frontend.h"
@@ -85,6 +83,24 @@ bool load_script(const host::Options& options, std::optional<host::Script>& scri
   return true;
 }
 
+// The playground's dump: every line that its line editor returned, in order, as the hex of the
+// stored bytes ("" for a line abandoned with Escape), so a typing session can be checked.
+void add_editor_lines(nlohmann::json& state) {
+  static const char digits[] = "0123456789abcdef";
+  nlohmann::json lines = nlohmann::json::array();
+  for (uint16_t i = 0; i < editor_line_record.count; ++i) {
+    const RecordedLine& line = editor_line_record.lines[i];
+    std::string hex;
+    for (uint16_t j = 0; j < line.length; ++j) {
+      hex += digits[line.bytes[j] >> 4];
+      hex += digits[line.bytes[j] & 15];
+    }
+    lines.push_back(hex);
+  }
+  state["editor_lines"] = lines;
+  if (editor_line_record.dropped != 0) state["editor_lines_dropped"] = editor_line_record.dropped;
+}
+
 }  // namespace
 
 namespace host {
@@ -108,13 +124,6 @@ int main(int argc, char** argv) {
   std::optional<host::Script> script;
   if (!load_script(options, script)) return EXIT_BAD_COMMAND_LINE;
 
-#ifndef LOUPE_HAVE_PLAYGROUND
-  if (options.playground) {
-    std::fputs("loupe: the playground is not built yet\n", stderr);
-    return EXIT_BAD_COMMAND_LINE;
-  }
-#endif
-
   std::unique_ptr<host::Frontend> frontend;
   if (!options.headless) {
     std::string why_not;
@@ -125,6 +134,8 @@ int main(int argc, char** argv) {
     }
   }
   options.profile.real_time = options.real_time.value_or(frontend != nullptr);
+  // Headless and without a script, the demonstration plays its built-in tour and ends by itself.
+  if (!frontend && !script && !options.playground) script = host::builtin_tour();
 
   const std::string data_dir = options.data_dir.empty() ? host::choose_data_dir(host::default_data_dirs())
                                                         : options.data_dir;
@@ -134,8 +145,9 @@ int main(int argc, char** argv) {
   }
 
   host::Run run(options, frontend.get(), std::move(script));
-#ifdef LOUPE_HAVE_PLAYGROUND
-  if (options.playground) return run.execute([] { return run_entry(playground_main); });
-#endif
+  if (options.playground) {
+    host::add_state_section(add_editor_lines);
+    return run.execute([] { return run_entry(playground_main); });
+  }
   return run.execute([] { return run_entry(app_main); });
 }

@@ -78,7 +78,10 @@ void StatusLine::frame(Clock::time_point host_now) {
 }
 
 void StatusLine::finish(Clock::time_point host_now) {
-  std::fprintf(out_, "loupe: whole run: %s\n", format(figures(start_, mark(host_now)), machine_).c_str());
+  const Mark end = mark(host_now);
+  std::fprintf(out_, "loupe: whole run: %.3f s, %llu frames drawn, %s\n",
+               static_cast<double>(end.emulated_ns - start_.emulated_ns) / 1e9,
+               static_cast<unsigned long long>(end.drawn - start_.drawn), format(figures(start_, end), machine_).c_str());
   std::fflush(out_);
 }
 

@@ -24,7 +24,7 @@ class StatusLine {
   explicit StatusLine(std::FILE* out = stderr);
   // At every retrace (from the frame hook). `host_now` is the host clock, given by tests.
   void frame(Clock::time_point host_now = Clock::now());
-  // The run is over: one line for the whole run.
+  // The run is over: one line for the whole run, with its emulated length and frames drawn.
   void finish(Clock::time_point host_now = Clock::now());
 
   struct Figures {

@@ -5,8 +5,17 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "host/png_writer.h"
+#include "tests/host/gif_decode.h"
 
 namespace {
 
@@ -18,8 +27,11 @@ struct Result {
   std::string output;  // standard output and standard error together
 };
 
-Result run(const std::string& arguments) {
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" + loupe + "' " + arguments + " 2>&1";
+enum class Display { hidden, kept };
+
+Result run(const std::string& arguments, Display display = Display::hidden) {
+  const std::string environment = display == Display::hidden ? "env -u DISPLAY -u WAYLAND_DISPLAY " : "";
+  const std::string command = environment + "'" + loupe + "' " + arguments + " 2>&1";
   Result result;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return result;
@@ -65,6 +77,94 @@ TEST_F(CommandLine, RefusalsEndWithStatus2BeforeAnythingRuns) {
     EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("\xFE"), std::string::npos) << "the program ran: " << r.output;
   }
+}
+
+// The files a test writes, in a folder of its own.
+std::string temp_file(const std::string& name) {
+  const auto folder = std::filesystem::path(::testing::TempDir()) / "loupe-command-line";
+  std::filesystem::create_directories(folder);
+  return (folder / name).string();
+}
+
+std::string file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(CommandLine, HelpNamesTheFiguresOfEverySpeed) {
+  const Result r = run("--help");
+  for (const char* figure : {"isa8 (8-bit ISA, 1 MB/s)", "isa (16-bit ISA, 3 MB/s)", "vlb (VESA local bus, 16 MB/s)",
+                             "pci (PCI, 30 MB/s)", "max (free video bus)"}) {
+    EXPECT_NE(r.output.find(figure), std::string::npos) << figure;
+  }
+}
+
+TEST_F(CommandLine, EachSpeedDrawsTheSameFramesInRepeatedHeadlessRuns) {
+  // Two emulated seconds: the picture comes up through the video window, so the bus decides
+  // how far the run gets; the same bus must get exactly as far every time.
+  const std::regex whole_run("whole run: ([0-9.]+) s, ([0-9]+) frames drawn");
+  std::string isa8_hash, pci_hash;
+  long isa8_frames = 0, pci_frames = 0;
+  for (const std::string speed : {"isa8", "isa", "pci"}) {
+    std::string frames[2], hashes[2];
+    for (int repeat = 0; repeat < 2; ++repeat) {
+      const std::string dump = temp_file("speed-" + speed + ".json");
+      const Result r = run("--headless --timeout 2 --verbose --speed " + speed + " --dump-state '" + dump +
+                           "' --script-text 'wait 0.5\ntap space\nmouse move 300 200'");
+      EXPECT_EQ(r.status, 3) << r.output;
+      std::smatch match;
+      ASSERT_TRUE(std::regex_search(r.output, match, whole_run)) << r.output;
+      frames[repeat] = match[2].str();
+      EXPECT_EQ(match[1].str().substr(0, 2), "2.") << "the run ends at the first retrace after 2 s";
+      std::ifstream in(dump);
+      const nlohmann::json state = nlohmann::json::parse(in);
+      hashes[repeat] = state["screen_hash"].get<std::string>() + " after " +
+                       std::to_string(state["counters"]["retraces"].get<long>()) + " retraces";
+    }
+    EXPECT_EQ(frames[0], frames[1]) << speed;
+    EXPECT_EQ(hashes[0], hashes[1]) << speed;
+    if (speed == "isa8") isa8_hash = hashes[0], isa8_frames = std::stol(frames[0]);
+    if (speed == "pci") pci_hash = hashes[0], pci_frames = std::stol(frames[0]);
+  }
+  // And the bus matters: the slow card is still drawing when the fast one has long finished.
+  EXPECT_NE(isa8_hash, pci_hash);
+  EXPECT_LT(isa8_frames, pci_frames);
+}
+
+TEST_F(CommandLine, RecordWritesTheRunAsAGifThatEndsOnItsLastScreen) {
+  const std::string gif = temp_file("run.gif"), again = temp_file("again.gif"), end = temp_file("end.png");
+  const Result r = run("--headless --timeout 2 --record '" + gif + "' --screenshot '" + end + "'");
+  ASSERT_EQ(r.status, 3) << r.output;
+  const std::optional<gif_test::Decoded> d = gif_test::decode(gif);
+  ASSERT_TRUE(d) << "not a readable GIF";
+  EXPECT_GT(d->canvases.size(), 10u);
+  EXPECT_LE(d->canvases.size(), 81u);  // at most 40 frames a second at 60 Hz, and the first
+  int total = 0;
+  for (const int delay : d->delays) total += delay;
+  EXPECT_NEAR(total, 200, 3);  // two emulated seconds, from the first retrace on
+  host::ScreenImage last;
+  std::string error;
+  ASSERT_TRUE(host::read_indexed_png(end, last, error)) << error;
+  EXPECT_EQ(d->canvases.back(), gif_test::as_canvas(last, d->width, d->height));
+  // A headless run records the same animation every time.
+  ASSERT_EQ(run("--headless --timeout 2 --record '" + again + "'").status, 3);
+  EXPECT_EQ(file_bytes(gif), file_bytes(again));
+}
+
+TEST_F(CommandLine, ARecordingThatCannotBeWrittenIsRefusedBeforeAnythingRuns) {
+  const Result r = run("--headless --record /nonexistent-folder/run.gif");
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find("--record"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("\xFE"), std::string::npos) << "the program ran: " << r.output;
+}
+
+TEST_F(CommandLine, WithADisplayTheWindowOpensAndTheRunGoesOnInIt) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display here: run under xvfb-run to test the real window";
+  const Result r = run("--virtual-time --timeout 1 --scale 1 --verbose", Display::kept);
+  EXPECT_EQ(r.status, 3) << r.output;
+  EXPECT_EQ(r.output.find("running headless"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("whole run: 1.0"), std::string::npos) << r.output;
 }
 
 }  // namespace

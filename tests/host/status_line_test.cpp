@@ -116,7 +116,7 @@ TEST_F(StatusLineRun, CountsTheFramesInWhichThePictureChanged) {
   ASSERT_NE(std::fgets(buffer, sizeof buffer, out), nullptr);
   std::fclose(out);
   const std::string text_line = buffer;
-  EXPECT_EQ(text_line.rfind("loupe: whole run: 15.0 frames/s drawn, 1.21 ticks/frame, display 70.0 Hz, 10.00x host time, "
+  EXPECT_EQ(text_line.rfind("loupe: whole run: 1.000 s, 15 frames drawn, 15.0 frames/s drawn, 1.21 ticks/frame, display 70.0 Hz, 10.00x host time, "
                             "et4000, 16-bit ISA 3 MB/s, virtual time",
                             0),
             0u)
