@@ -39,9 +39,11 @@ bool brighten(Palette& working) {
 }
 
 // Halves the step once it would swallow what is left, and creeps by one pixel near the end.
+// The step never falls to 0: on a screen narrower than 160 pixels min is 0, and a size of 1
+// would otherwise halve its step to 0 and never shrink again.
 uint16_t next_collapse_step(uint16_t step, uint16_t size, uint16_t min) {
   if (step >= size) step = static_cast<uint16_t>(size / 2);
-  if (size <= 2 * min) step = 1;
+  if (size <= 2 * min || step == 0) step = 1;
   return step;
 }
 

@@ -151,6 +151,18 @@ TEST_F(ClosingTransitionTest, PutsBackColourAndTheBufferSize) {
   EXPECT_EQ(pc::live_allocations(), 0u);
 }
 
+// Below 160 pixels across the smallest size is 0; the collapse must still reach it and end.
+TEST_F(ClosingTransitionTest, ANarrowScreenStillCollapsesToNothing) {
+  graphics_state.screen_width = 100;
+  graphics_state.screen_height = 50;
+  graphics_state.bank_count = 1;
+  graphics_state.colour = 9;
+  closing_transition();
+  EXPECT_TRUE(Screen(pc::video_memory(), pc::video_memory() + 65536) == Screen(65536, 0));
+  EXPECT_EQ(graphics_state.colour, 9);
+  EXPECT_EQ(pc::live_allocations(), 0u);
+}
+
 TEST_F(ClosingTransitionTest, WithoutMemoryDrawsNothingAndChangesNothing) {
   for (int failing : {0, 1}) {
     SCOPED_TRACE(failing == 0 ? "no working palette" : "no full-screen image");
