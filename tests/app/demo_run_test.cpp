@@ -4,6 +4,8 @@
 
 #include "tests/app/demo_fixture.h"
 #include "tests/app/pcx_test_files.h"
+#include "text/file_font.h"
+#include "text/font_registry.h"
 
 namespace demo_test {
 namespace {
@@ -69,9 +71,14 @@ TEST_F(DemoRun, WholeRunFromFadeInToTheClosingLines) {
   EXPECT_FALSE(faded_in.pointer_visible);
   EXPECT_EQ(pixel(faded_in, 14, 200), 0) << "the border stays black";
 
-  // Draw the texts the dialog must show, with the demonstration's fonts, for comparison.
+  // Draw the texts the dialog must show, with the demonstration's fonts, for comparison. The
+  // run has freed its copy of the font file, so it is loaded again (into the next slot) for this.
   ASSERT_TRUE(set_mode(MODE_640X480));
+  ASSERT_EQ(load_file_font(), 1);
+  ASSERT_EQ(select_ascii_font(static_cast<uint8_t>(ascii_font_count - 1)), 1);
   const Bytes texts = reference_dialog_texts();
+  pc::mem_free(file_font_buffer);
+  file_font_buffer = nullptr;
 
   for (const Snapshot* dialog : {&first_dialog, &second_dialog}) {
     const char* which = dialog == &first_dialog ? "Escape" : "right click";
