@@ -236,6 +236,10 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
   app.add_option("--record", options.record, "record the run as an animated GIF at the modelled refresh")
       ->type_name("FILE.gif")
       ->group("Output");
+  app.add_option("--record-from", options.record_from, "start the recording at this moment of emulated time")
+      ->type_name("SECONDS")
+      ->check(CLI::NonNegativeNumber)
+      ->group("Output");
   app.add_flag("--verbose", options.verbose,
                "a status line on standard error each second: frames drawn per second, timer ticks per frame, "
                "the display's refresh, speed against the host clock, the machine")

@@ -36,6 +36,7 @@ struct Options {
   std::vector<TimedScreenshot> screenshots_at;
   std::string dump_state;
   std::string record;  // an animated GIF of the run at the modelled refresh
+  double record_from = 0.0;  // emulated second at which the recording starts
   std::string data_dir;
   bool verbose = false;  // a status line on standard error
 

@@ -79,7 +79,7 @@ void Run::on_frame() {
     save_screenshot(timed[next_timed_screenshot_++].file, capture_screen());
   }
   if (!options_.screenshot_last_graphics.empty() && pc::display_mode().graphics) last_graphics_ = capture_screen();
-  if (recorder_.is_open()) recorder_.add_frame(capture_screen(text_blink_at_frame(pc::counters().retraces)), now);
+  if (recorder_.is_open() && static_cast<double>(now) >= options_.record_from * 1e9) recorder_.add_frame(capture_screen(text_blink_at_frame(pc::counters().retraces)), now);
   if (status_) status_->frame();
   if (frontend_ && frontend_->frame() == FrameResult::power_off) end_now({"power_off", 0});
   if (timeout_ns_ && now >= *timeout_ns_) {
