@@ -1,10 +1,8 @@
-// The window frontend: input in, the picture out, F12 screenshots, and the two-step close.
+// The window frontend: the window's thread, and what the machine's thread does at each retrace:
+// input in, the screen out, F12 screenshots, and the two-step close.
 #include "host/sdl_frontend.h"
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 #include "host/png_writer.h"
@@ -17,9 +15,11 @@ namespace host {
 
 namespace {
 
-// Presents closer together than this are skipped: when the machine catches up with the host
-// clock several retraces fall due at once, and only the last picture of them needs showing.
-constexpr auto MIN_PRESENT_INTERVAL = std::chrono::milliseconds(4);
+// Screens closer together than this are not handed over: when the machine catches up with the
+// host clock several retraces fall due at once, and only the last picture of them needs showing.
+constexpr auto MIN_HANDOVER_INTERVAL = std::chrono::milliseconds(4);
+// How often the window looks at the host's events when no screen comes.
+constexpr auto EVENT_POLL_INTERVAL = std::chrono::milliseconds(5);
 
 constexpr uint8_t ESCAPE_MAKE = 0x01;
 constexpr uint8_t ESCAPE_BREAK = 0x81;
@@ -40,52 +40,148 @@ void place_mouse(int x, int y) {
 
 }  // namespace
 
+SdlFrontend::~SdlFrontend() { stop(); }
+
 bool SdlFrontend::open(const Settings& settings, std::string& error) {
+  stop();
   settings_ = settings;
+  stopping_ = false;
+  std::promise<std::string> opened;
+  std::future<std::string> outcome = opened.get_future();
+  thread_ = std::thread([this, opened = std::move(opened)]() mutable { run_window(settings_.window, opened); });
+  error = outcome.get();
+  if (error.empty()) return true;
+  thread_.join();
+  return false;
+}
+
+void SdlFrontend::post(HostInput input) {
+  std::lock_guard lock(mutex_);
+  input_.push_back(input);
+}
+
+void SdlFrontend::run_window(const WindowSettings& settings, std::promise<std::string>& opened) {
+  using Kind = HostInput::Kind;
   WindowInput input;
-  input.key_byte = [](uint8_t byte) { pc::keyboard_byte(byte); };
-  input.mouse_place = place_mouse;
-  input.mouse_motion = [](int dx, int dy) { pc::mouse_motion(dx, dy); };
-  input.mouse_buttons = [](uint8_t mask) { pc::mouse_buttons(mask); };
-  input.screenshot = [this] { screenshot_wanted_ = true; };
-  input.close = [this] {
-    ++close_requests_;
-    if (close_requests_ == 1) exit_requested_ = true;
-  };
-  return window_.open(settings.window, std::move(input), error);
+  input.key_byte = [this](uint8_t byte) { post({Kind::key_byte, byte}); };
+  input.mouse_place = [this](int x, int y) { post({Kind::mouse_place, x, y}); };
+  input.mouse_motion = [this](int dx, int dy) { post({Kind::mouse_motion, dx, dy}); };
+  input.mouse_buttons = [this](uint8_t mask) { post({Kind::mouse_buttons, mask}); };
+  input.screenshot = [this] { post({Kind::screenshot}); };
+  input.close = [this] { post({Kind::close}); };
+  input.quit = [this] { post({Kind::quit}); };
+
+  SdlWindow window;
+  std::string error;
+  const bool ok = window.open(settings, std::move(input), error);
+  opened.set_value(ok ? std::string() : (error.empty() ? "the window could not be made" : error));
+  if (!ok) return;
+
+  while (true) {
+    std::optional<ScreenImage> screen;
+    std::vector<std::function<void(SdlWindow&)>> tasks;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait_for(lock, EVENT_POLL_INTERVAL, [this] { return stopping_ || next_screen_ || !tasks_.empty(); });
+      if (stopping_) break;
+      screen.swap(next_screen_);
+      tasks.swap(tasks_);
+    }
+    // The screen first: the mouse's events are placed on the picture that is showing.
+    if (screen) window.present(*screen);
+    window.pump_events();
+    for (const auto& task : tasks) task(window);
+    {
+      std::lock_guard lock(mutex_);
+      ++loops_;
+    }
+    looped_.notify_all();
+  }
+  window.close();
+}
+
+void SdlFrontend::settle() {
+  std::unique_lock lock(mutex_);
+  if (!thread_.joinable()) return;
+  const uint64_t target = loops_ + 2;  // the loop under way may have pumped before the call
+  wake_.notify_one();
+  looped_.wait(lock, [&] { return loops_ >= target || stopping_; });
+}
+
+void SdlFrontend::with_window(const std::function<void(SdlWindow&)>& task) {
+  std::promise<void> done;
+  std::future<void> finished = done.get_future();
+  {
+    std::lock_guard lock(mutex_);
+    if (!thread_.joinable() || stopping_) return;
+    tasks_.push_back([&](SdlWindow& window) {
+      task(window);
+      done.set_value();
+    });
+  }
+  wake_.notify_one();
+  finished.wait();
 }
 
 void SdlFrontend::start() {
   close_requests_ = 0;
-  exit_requested_ = screenshot_wanted_ = presented_ = false;
+  quit_requested_ = screenshot_wanted_ = handed_ = false;
 }
 
 FrameResult SdlFrontend::frame() {
-  window_.pump_events();
-  if (close_requests_ >= 2) return FrameResult::power_off;
-  if (exit_requested_) {
-    exit_requested_ = false;
-    pc::keyboard_byte(ESCAPE_MAKE);
-    pc::keyboard_byte(ESCAPE_BREAK);
+  std::vector<HostInput> input;
+  {
+    std::lock_guard lock(mutex_);
+    input.swap(input_);
   }
-  const auto now = std::chrono::steady_clock::now();
-  const bool present_due = !presented_ || now - last_present_ >= MIN_PRESENT_INTERVAL;
-  if (!present_due && !screenshot_wanted_) return FrameResult::carry_on;
+  for (const HostInput& in : input) {
+    switch (in.kind) {
+      case HostInput::Kind::key_byte: pc::keyboard_byte(static_cast<uint8_t>(in.a)); break;
+      case HostInput::Kind::mouse_place: place_mouse(in.a, in.b); break;
+      case HostInput::Kind::mouse_motion: pc::mouse_motion(in.a, in.b); break;
+      case HostInput::Kind::mouse_buttons: pc::mouse_buttons(static_cast<uint8_t>(in.a)); break;
+      case HostInput::Kind::screenshot: screenshot_wanted_ = true; break;
+      case HostInput::Kind::close:
+        if (++close_requests_ == 1) {
+          pc::keyboard_byte(ESCAPE_MAKE);
+          pc::keyboard_byte(ESCAPE_BREAK);
+        }
+        break;
+      case HostInput::Kind::quit: quit_requested_ = true; break;
+    }
+  }
+  if (close_requests_ >= 2 || quit_requested_) return FrameResult::power_off;
 
-  const ScreenImage image = capture_screen(text_blink_at_frame(pc::counters().retraces));
+  const auto now = std::chrono::steady_clock::now();
+  const bool handover_due = !handed_ || now - last_handed_ >= MIN_HANDOVER_INTERVAL;
+  if (!handover_due && !screenshot_wanted_) return FrameResult::carry_on;
+
+  ScreenImage image = capture_screen(text_blink_at_frame(pc::counters().retraces));
   if (screenshot_wanted_) {
     screenshot_wanted_ = false;
     take_screenshot(image);
   }
-  if (present_due) {
-    window_.present(image);
-    last_present_ = now;
-    presented_ = true;
+  if (handover_due) {
+    {
+      std::lock_guard lock(mutex_);
+      next_screen_ = std::move(image);
+    }
+    wake_.notify_one();
+    last_handed_ = now;
+    handed_ = true;
   }
   return FrameResult::carry_on;
 }
 
-void SdlFrontend::stop() { window_.close(); }
+void SdlFrontend::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  looped_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
 
 void SdlFrontend::take_screenshot(const ScreenImage& image) {
   // The next free name, so earlier screenshots are never overwritten.

@@ -29,10 +29,22 @@ uint8_t button_bit(uint8_t sdl_button) {
 
 }  // namespace
 
+// SDL reaches the session bus (screensaver, input methods) through libdbus, which holds on to a
+// block of its own until the process ends; the leak checker of sanitizer builds is told so.
+#if defined(__SANITIZE_ADDRESS__)
+#define LOUPE_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LOUPE_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef LOUPE_LEAK_CHECKED
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
 struct SdlWindow::State {
   WindowSettings settings;
   WindowInput input;
-  bool video_started = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
@@ -46,13 +58,21 @@ struct SdlWindow::State {
   // Relative motion not yet a whole picture pixel.
   double motion_carry_x = 0, motion_carry_y = 0;
 
+  // The window goes and the host's mouse comes back. SDL's video itself stays up until the
+  // process ends: shutting it down would only unload the display libraries it opened (and
+  // leave their allocations to look lost), and the next window would load them again.
   ~State() {
     if (grabbed) SDL_SetRelativeMouseMode(SDL_FALSE);
+    SDL_ShowCursor(SDL_ENABLE);
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
-    if (video_started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_Quit();
+    // What the window left in the queue is no concern of the next one.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    // SDL keeps data for each thread that calls it (its error text); the window's thread ends
+    // with the window, so it goes now.
+    SDL_TLSCleanup();
   }
 
   void send(const std::vector<uint8_t>& bytes) const {
@@ -172,6 +192,8 @@ struct SdlWindow::State {
   }
 
   void on_window(const SDL_WindowEvent& event) {
+    if (event.windowID != SDL_GetWindowID(window)) return;  // a window closed before this one
+    if (event.event == SDL_WINDOWEVENT_CLOSE && input.close) input.close();
     if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) {
       release_everything();
       if (settings.mouse == MouseMode::captured) grab(false);
@@ -206,11 +228,19 @@ bool SdlWindow::open(const WindowSettings& settings, WindowInput input, std::str
 
   // Presenting must never wait for the host display.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  // Closing the window is a window event of its own; a quit event then comes only from
+  // Ctrl+C or SIGTERM, which SDL turns into one.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // SDL_VIDEODRIVER names another driver than the one up from an earlier window: start afresh.
+  const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+  const char* current = SDL_GetCurrentVideoDriver();
+  if (SDL_WasInit(SDL_INIT_VIDEO) && driver && *driver && current && SDL_strcasecmp(driver, current) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;
   }
-  state->video_started = true;
 
   unsigned scale = settings.scale;
   if (scale == 0) {
@@ -288,7 +318,7 @@ void SdlWindow::pump_events() {
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_QUIT:
-        if (s.input.close) s.input.close();
+        if (s.input.quit) s.input.quit();
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: s.on_key(event.key); break;
@@ -316,6 +346,8 @@ bool SdlWindow::fullscreen() const {
 }
 
 bool SdlWindow::mouse_grabbed() const { return state_ && state_->grabbed; }
+
+uint32_t SdlWindow::id() const { return state_ ? SDL_GetWindowID(state_->window) : 0; }
 
 Placement SdlWindow::placement() const { return state_ ? state_->placement : Placement{}; }
 

@@ -37,6 +37,7 @@ struct WindowInput {
   std::function<void(uint8_t)> mouse_buttons;     // bit 0 left, 1 right, 2 middle
   std::function<void()> screenshot;               // F12
   std::function<void()> close;                    // the user closed the window
+  std::function<void()> quit;                     // Ctrl+C or SIGTERM: end now
 };
 
 class SdlWindow {
@@ -64,6 +65,8 @@ class SdlWindow {
   void toggle_fullscreen();
   bool fullscreen() const;
   bool mouse_grabbed() const;
+  // SDL's number for the window (its events carry it).
+  uint32_t id() const;
   // Where the last present put the picture in the drawable area, and that area's size.
   Placement placement() const;
   void drawable_size(int& width, int& height) const;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -79,9 +80,9 @@ TEST_F(CommandLine, RefusalsEndWithStatus2BeforeAnythingRuns) {
   }
 }
 
-// The files a test writes, in a folder of its own.
+// The files a test writes, in a folder of this test process's own.
 std::string temp_file(const std::string& name) {
-  const auto folder = std::filesystem::path(::testing::TempDir()) / "loupe-command-line";
+  const auto folder = std::filesystem::path(::testing::TempDir()) / ("loupe-command-line-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   return (folder / name).string();
 }

@@ -8,8 +8,10 @@
 // Built with the window frontend only (LOUPE_SDL).
 #ifdef LOUPE_HAVE_SDL
 #include <SDL.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -45,10 +47,11 @@ void tap_key(SDL_Scancode code, Uint16 mod = KMOD_NONE) {
   push_key(code, false, mod);
 }
 
-void push_window_event(Uint8 what) {
+void push_window_event(Uint8 what, uint32_t window_id) {
   SDL_Event event{};
   event.type = SDL_WINDOWEVENT;
   event.window.event = what;
+  event.window.windowID = window_id;
   SDL_PushEvent(&event);
 }
 
@@ -114,7 +117,11 @@ class WindowTest : public ::testing::TestWithParam<const char*> {
     loupe_test::fresh_machine();
     bytes_seen.clear();
     pc::set_protected_vector(0x09, {pc::code_offset(take_key), pc::code_selector()});
-    shots_ = std::filesystem::path(::testing::TempDir()) / ("loupe-window-" + driver_);
+    // A folder of the test's own: tests may run side by side.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    // One folder per process: the test cases run in parallel processes under ctest.
+    shots_ = std::filesystem::path(::testing::TempDir()) / ("loupe-window-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(shots_);
     std::filesystem::create_directories(shots_);
   }
@@ -133,21 +140,38 @@ class WindowTest : public ::testing::TestWithParam<const char*> {
     settings.screenshot_dir = shots_.string();
     std::string error;
     ASSERT_TRUE(frontend_.open(settings, error)) << error;
-    frontend_.start();
     // Let the window settle: what the display sends on mapping it (focus and the like) is
-    // taken now, so the tests see only their own events.
+    // taken now and dropped, so the tests see only their own events.
     for (int i = 0; i < 10; ++i) {
       SDL_Delay(5);
-      frontend_.window().pump_events();
+      frontend_.settle();
     }
+    frontend_.start();
+    frontend_.frame();
+    bytes_seen.clear();
     pc::set_frame_hook([this] {
       if (frontend_.frame() == host::FrameResult::power_off) powered_off_ = true;
       if (on_frame_) on_frame_();
     });
   }
 
-  // Emulated time passes with the frontend at every retrace, as in a run.
-  void run_ms(uint64_t ms) { pc::advance_ns(ms * 1'000'000); }
+  // The window takes the events pushed so far; then emulated time passes with the frontend at
+  // every retrace, as in a run.
+  void run_ms(uint64_t ms) {
+    frontend_.settle();
+    pc::advance_ns(ms * 1'000'000);
+  }
+
+  // Asks the window on its own thread.
+  template <typename Result>
+  Result ask(const std::function<Result(host::SdlWindow&)>& question) {
+    Result answer{};
+    frontend_.with_window([&](host::SdlWindow& window) { answer = question(window); });
+    return answer;
+  }
+  bool fullscreen() { return ask<bool>([](host::SdlWindow& w) { return w.fullscreen(); }); }
+  bool mouse_grabbed() { return ask<bool>([](host::SdlWindow& w) { return w.mouse_grabbed(); }); }
+  uint32_t window_id() { return ask<uint32_t>([](host::SdlWindow& w) { return w.id(); }); }
 
   std::string driver_;
   std::filesystem::path shots_;
@@ -201,7 +225,7 @@ TEST_P(WindowTest, HotkeysStayWithTheHost) {
   EXPECT_FALSE(frontend_.last_screenshot().empty());
   EXPECT_TRUE(std::filesystem::exists(frontend_.last_screenshot()));
   if (driver_ == "x11") {
-    EXPECT_TRUE(frontend_.window().fullscreen());
+    EXPECT_TRUE(fullscreen());
   }
 }
 
@@ -209,7 +233,7 @@ TEST_P(WindowTest, KeysHeldWhenTheWindowLosesTheKeyboardAreReleased) {
   open();
   push_key(SDL_SCANCODE_A, true);
   push_key(SDL_SCANCODE_RCTRL, true);
-  push_window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+  push_window_event(SDL_WINDOWEVENT_FOCUS_LOST, window_id());
   // Their late key-up events find nothing to release.
   push_key(SDL_SCANCODE_A, false);
   push_key(SDL_SCANCODE_RCTRL, false);
@@ -219,15 +243,23 @@ TEST_P(WindowTest, KeysHeldWhenTheWindowLosesTheKeyboardAreReleased) {
 
 TEST_P(WindowTest, FirstCloseTypesEscapeAndTheSecondPowersOff) {
   open();
-  push_quit();
+  push_window_event(SDL_WINDOWEVENT_CLOSE, window_id());
   run_ms(100);
   EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x01, 0x81}));
   EXPECT_FALSE(powered_off_);
   EXPECT_EQ(frontend_.close_requests(), 1u);
-  push_quit();
+  push_window_event(SDL_WINDOWEVENT_CLOSE, window_id());
   run_ms(100);
   EXPECT_TRUE(powered_off_);
   EXPECT_EQ(bytes_seen.size(), 2u);  // no second Escape
+}
+
+TEST_P(WindowTest, CtrlCInTheTerminalPowersOffAtOnce) {
+  open();
+  push_quit();  // what SDL makes of SIGINT and SIGTERM
+  run_ms(50);
+  EXPECT_TRUE(powered_off_);
+  EXPECT_TRUE(bytes_seen.empty());
 }
 
 TEST_P(WindowTest, TheWindowShowsEveryPixelThroughTheDacAtTwiceTheSize) {
@@ -236,8 +268,13 @@ TEST_P(WindowTest, TheWindowShowsEveryPixelThroughTheDacAtTwiceTheSize) {
   run_ms(50);
   std::vector<uint8_t> rgb;
   int width = 0, height = 0;
-  ASSERT_TRUE(frontend_.window().read_drawable(rgb, width, height));
-  const host::Placement placement = frontend_.window().placement();
+  bool read = false;
+  host::Placement placement;
+  frontend_.with_window([&](host::SdlWindow& window) {
+    read = window.read_drawable(rgb, width, height);
+    placement = window.placement();
+  });
+  ASSERT_TRUE(read);
   ASSERT_EQ(width, 1280);
   ASSERT_EQ(height, 960);
   EXPECT_TRUE(placement.whole_multiple);
@@ -318,7 +355,7 @@ TEST_P(WindowTest, TheEmulatedMouseFollowsTheHostPointerOverThePicture) {
 
 TEST_P(WindowTest, ACapturedMouseMovesRelativelyUntilCtrlF10ReleasesIt) {
   open(2, host::MouseMode::captured);
-  if (!frontend_.window().mouse_grabbed()) GTEST_SKIP() << "this video driver has no relative mouse mode";
+  if (!mouse_grabbed()) GTEST_SKIP() << "this video driver has no relative mouse mode";
   show_test_picture();
   run_ms(20);
   const pc::MouseDriverState before = pc::mouse_driver_state();
@@ -331,15 +368,37 @@ TEST_P(WindowTest, ACapturedMouseMovesRelativelyUntilCtrlF10ReleasesIt) {
   tap_key(SDL_SCANCODE_F10, KMOD_LCTRL);
   push_key(SDL_SCANCODE_LCTRL, false);
   run_ms(20);
-  EXPECT_FALSE(frontend_.window().mouse_grabbed());
+  EXPECT_FALSE(mouse_grabbed());
   push_motion(0, 0, 20, 10);
   run_ms(20);
   EXPECT_EQ(pc::mouse_driver_state().x, after.x);  // released: the host's own pointer again
   push_button(SDL_BUTTON_LEFT, true);              // a click takes it back, and is not passed on
   push_button(SDL_BUTTON_LEFT, false);
   run_ms(20);
-  EXPECT_TRUE(frontend_.window().mouse_grabbed());
+  EXPECT_TRUE(mouse_grabbed());
   EXPECT_EQ(pc::mouse_driver_state().buttons, 0);
+}
+
+TEST(WindowSettings, TheCommandLineChoosesScaleFullscreenMouseAndTheTitleNamesTheMachine) {
+  host::Options options;
+  const char* argv[] = {"loupe", "--adapter", "cirrus", "--speed", "vlb", "--scale", "3", "--fullscreen",
+                        "--mouse-capture"};
+  ASSERT_TRUE(host::parse_options(9, argv, options).run);
+  const host::SdlFrontend::Settings settings = host::sdl_frontend_settings(options);
+  EXPECT_EQ(settings.window.scale, 3u);
+  EXPECT_TRUE(settings.window.fullscreen);
+  EXPECT_EQ(settings.window.mouse, host::MouseMode::captured);
+  EXPECT_EQ(settings.window.title, "Loupe - cirrus, VESA local bus 16 MB/s");
+  EXPECT_EQ(settings.screenshot_dir, std::filesystem::current_path().string());
+
+  host::Options plain;
+  const char* plain_argv[] = {"loupe", "--virtual-time"};
+  ASSERT_TRUE(host::parse_options(2, plain_argv, plain).run);
+  const host::SdlFrontend::Settings defaults = host::sdl_frontend_settings(plain);
+  EXPECT_EQ(defaults.window.scale, 0u);
+  EXPECT_FALSE(defaults.window.fullscreen);
+  EXPECT_EQ(defaults.window.mouse, host::MouseMode::seamless);
+  EXPECT_EQ(defaults.window.title, "Loupe - et4000, 16-bit ISA 3 MB/s, virtual time");
 }
 
 INSTANTIATE_TEST_SUITE_P(VideoDrivers, WindowTest, ::testing::Values("dummy", "x11"),
