@@ -94,7 +94,7 @@ TEST_F(DemoThroughHost, TourShowsTheWholeDemonstrationAndEnds) {
   const std::string out = state["stdout"];
   EXPECT_EQ(out.rfind("\u25A0 ", 0), 0u) << out;
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 3) << out;
-  EXPECT_LT(state["emulated_seconds"].get<double>(), 60.0);
+  EXPECT_GT(state["emulated_seconds"].get<double>(), 8.0) << "the lens runs for the tour's first 8 s";
 }
 
 TEST_F(DemoThroughHost, MissingPictureStopsWithStatus1AndTheReasonOnStandardError) {

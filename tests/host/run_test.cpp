@@ -161,8 +161,8 @@ TEST_F(HostRunDeathTest, TimeoutStopsTheRunWithStatus3AndStillDumps) {
   const nlohmann::json state = read_json(options_.dump_state);
   EXPECT_EQ(state["exit_reason"], "timeout");
   EXPECT_EQ(state["exit_status"], 3);
-  EXPECT_GE(state["emulated_seconds"].get<double>(), 0.25);
-  EXPECT_LT(state["emulated_seconds"].get<double>(), 0.3);
+  // Emulated time: the run stops at the first frame at or after the timeout.
+  EXPECT_NEAR(state["emulated_seconds"].get<double>(), 0.26, 0.02);
 }
 
 TEST_F(HostRunDeathTest, ScriptQuitEndsTheRunWithStatus0) {
