@@ -156,17 +156,35 @@ void buffer_put_rect(PixelBuffer large_image, const uint8_t* compact_image, uint
   }
 }
 
+namespace {
+
+// Copies the non-zero bytes of a row over the target, eight at a time: a byte mask of the non-zero
+// source bytes picks source or target for each byte without a branch.
+void copy_row_transparent(uint8_t* target, const uint8_t* source, uint32_t width) {
+  constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+  constexpr uint64_t high = 0x8080808080808080ull;
+  uint32_t column = 0;
+  for (; column + 8 <= width; column += 8) {
+    uint64_t value, under;
+    std::memcpy(&value, source + column, 8);
+    std::memcpy(&under, target + column, 8);
+    const uint64_t nonzero = (((value & low7) + low7) | value) & high;  // top bit of non-zero bytes
+    const uint64_t mask = (nonzero >> 7) * 0xFF;
+    const uint64_t merged = (value & mask) | (under & ~mask);
+    std::memcpy(target + column, &merged, 8);
+  }
+  for (; column < width; ++column) {
+    if (source[column] != 0) target[column] = source[column];
+  }
+}
+
+}  // namespace
+
 void buffer_put_rect_transparent(PixelBuffer large_image, const uint8_t* compact_image, uint16_t x,
                                  uint16_t y, uint16_t width, uint16_t height) {
   const uint32_t stride = graphics_state.buffer_width;
   for (uint32_t row = 0; row < height; ++row) {
-    uint8_t* target = large_image + (y + row) * stride + x;
-    const uint8_t* source = compact_image + row * width;
-    // A select rather than a branch: the compiler turns it into a vector blend.
-    for (uint32_t column = 0; column < width; ++column) {
-      const uint8_t value = source[column];
-      target[column] = value != 0 ? value : target[column];
-    }
+    copy_row_transparent(large_image + (y + row) * stride + x, compact_image + row * width, width);
   }
 }
 
