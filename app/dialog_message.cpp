@@ -107,7 +107,7 @@ void draw_dialog_message(char* text, uint16_t left, uint16_t top, uint16_t area_
   while (*p != 0) {
     const MessageLine line = next_message_line(p, area_width);
     // A character wider than the whole area starts at its left edge.
-    const uint16_t margin = line.width < area_width ? static_cast<uint16_t>((area_width - line.width) / 2) : 0;
+    const auto margin = static_cast<uint16_t>(line.width < area_width ? (area_width - line.width) / 2 : 0);
     const char kept = p[line.length];
     p[line.length] = 0;
     draw_shadow_text(static_cast<uint16_t>(left + margin), line_top, p);

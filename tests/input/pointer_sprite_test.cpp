@@ -24,7 +24,7 @@ TEST_P(Sprites, TouchOnlyThePartOnTheScreen) {
   const int count = square.side * square.side;
   // Image byte k is k % 251 + 1 (never 0), except that every seventh byte is transparent.
   std::vector<uint8_t> image(static_cast<std::size_t>(count));
-  for (int k = 0; k < count; ++k) image[static_cast<std::size_t>(k)] = k % 7 == 3 ? 0 : static_cast<uint8_t>(k % 251 + 1);
+  for (int k = 0; k < count; ++k) image[static_cast<std::size_t>(k)] = static_cast<uint8_t>(k % 7 == 3 ? 0 : k % 251 + 1);
 
   const uint8_t* memory = pc::video_memory();
   const std::vector<uint8_t> before(memory, memory + pc::video_memory_size());
