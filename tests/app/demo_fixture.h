@@ -43,19 +43,10 @@ using Bytes = std::vector<uint8_t>;
 
 inline uint64_t ns(double seconds) { return static_cast<uint64_t>(seconds * 1e9); }
 
-// Every global record of the system as at program start (the machine's own are reset by
-// power-on). Buffers still held from an earlier test are given back first.
+// The application's global records as at program start (the machine fixture resets the rest).
+// Buffers still held from an earlier test are given back first.
 inline void reset_system_globals() {
   free_run_buffers();
-  for (auto& entry : key_state_table) entry = 0;
-  key_poll_state = KeyPollState{};
-  saved_keyboard_vector = {};
-  tick_counter = 0;
-  clock_rate = 99.0f;
-  saved_timer_vector = {};
-  mouse_state = MouseState{};
-  reset_font_registry();
-  dos_buffer = DosBuffer{};
   picture_header = PcxHeader{};
   picture_palette = Palette{};
   start_palette = Palette{};
@@ -63,7 +54,6 @@ inline void reset_system_globals() {
 }
 
 inline void switch_on(const pc::Profile& profile = pc::Profile{}) {
-  pc::set_frame_hook(nullptr);
   reset_system_globals();
   loupe_test::fresh_machine(profile);
 }

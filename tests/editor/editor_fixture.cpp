@@ -151,14 +151,6 @@ void ScriptedKeyboard::on_frame() {
 
 void EditorTest::SetUp() {
   loupe_test::fresh_machine();
-  for (auto& entry : key_state_table) entry = 0;
-  key_poll_state = KeyPollState{};
-  tick_counter = 0;
-  clock_rate = 99.0f;
-  caret_state = CaretState{};
-  mode_indicator_saved = 0;
-  std::memset(mode_indicator_save_area, 0, sizeof mode_indicator_save_area);
-  reset_font_registry();
   init_font_registry();
   graphics_state.adapter = ADAPTER_ET4000;
   ASSERT_TRUE(set_mode(MODE_640X480));

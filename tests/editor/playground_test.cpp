@@ -25,12 +25,6 @@ class Playground : public ::testing::Test {
  protected:
   void SetUp() override {
     loupe_test::fresh_machine();
-    for (auto& entry : key_state_table) entry = 0;
-    key_poll_state = KeyPollState{};
-    caret_state = CaretState{};
-    mode_indicator_saved = 0;
-    mouse_state = MouseState{};
-    reset_font_registry();
     editor_line_record.count = 0;
     editor_line_record.dropped = 0;
     // The playground reads data.fnt and tafi3.pcx from the working directory.

@@ -16,20 +16,7 @@
 
 namespace input_test {
 
-inline void reset_input_globals() {
-  for (auto& entry : key_state_table) entry = 0;
-  key_poll_state = KeyPollState{};
-  saved_keyboard_vector = {};
-  tick_counter = 0;
-  clock_rate = 99.0f;
-  saved_timer_vector = {};
-  mouse_state = MouseState{};
-}
-
-inline void switch_on(const pc::Profile& profile = pc::Profile{}) {
-  loupe_test::fresh_machine(profile);
-  reset_input_globals();
-}
+inline void switch_on(const pc::Profile& profile = pc::Profile{}) { loupe_test::fresh_machine(profile); }
 
 inline void press(uint8_t scan_code) { pc::keyboard_byte(scan_code); }
 inline void release(uint8_t scan_code) { pc::keyboard_byte(static_cast<uint8_t>(scan_code | 0x80)); }

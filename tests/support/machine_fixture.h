@@ -7,8 +7,9 @@
 
 namespace loupe_test {
 
-// Powers the machine on with the given profile and puts the system's global records back to
-// their values at program start.
+// Powers the machine on with the given profile and puts the global records of the display, input,
+// text and editor subsystems back to their values at program start (the application's own are
+// reset by the app tests' fixture on top of this).
 void fresh_machine(const pc::Profile& profile = pc::Profile{});
 
 class MachineTest : public ::testing::Test {

@@ -110,7 +110,6 @@ class TextTest : public ::testing::Test {
  protected:
   void SetUp() override {
     loupe_test::fresh_machine();
-    reset_font_registry();
     file_font_buffer = nullptr;
   }
   void TearDown() override {
