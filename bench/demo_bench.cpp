@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/free_bus_machine.h"
 #include "app/convex_lens.h"
 #include "app/demonstration.h"
 #include "app/lens_motion.h"
@@ -33,16 +34,8 @@ void fill_picture(uint8_t* picture) {
 
 // The demonstration's state when its loop starts, as --speed max runs it: no bus or port costs.
 void start_demonstration_state() {
-  pc::Profile profile;
-  profile.video_bus_bytes_per_second = 0;
-  profile.port_access_ns = 0;
-  pc::power_on(profile);
-  pc::set_stdout_echo(false);
-  graphics_state = GraphicsState{};
-  service_flags = 0;
+  start_free_bus_640x480();
   reset_font_registry();
-  detect_adapter();
-  enter_svga_640x480();
   set_mode(MODE_640X480);
   init_font_registry();
   picture = static_cast<PixelBuffer>(pc::mem_alloc(PICTURE_BYTES));

@@ -8,23 +8,13 @@
 
 #include "display/adapter.h"
 #include "display/screen.h"
+#include "bench/free_bus_machine.h"
 #include "platform/machine.h"
 
 namespace {
 
-void start_640x480() {
-  pc::Profile profile;
-  profile.video_bus_bytes_per_second = 0;
-  profile.port_access_ns = 0;
-  pc::power_on(profile);
-  pc::set_stdout_echo(false);
-  graphics_state = GraphicsState{};
-  detect_adapter();
-  enter_svga_640x480();
-}
-
 void BM_fill_screen_rect_full(benchmark::State& state) {
-  start_640x480();
+  start_free_bus_640x480();
   graphics_state.colour = 7;
   for (auto _ : state) fill_screen_rect(0, 0, 640, 480);
   state.SetBytesProcessed(state.iterations() * 640 * 480);
@@ -32,7 +22,7 @@ void BM_fill_screen_rect_full(benchmark::State& state) {
 BENCHMARK(BM_fill_screen_rect_full);
 
 void BM_clear_screen(benchmark::State& state) {
-  start_640x480();
+  start_free_bus_640x480();
   for (auto _ : state) clear_screen(3);
   state.SetBytesProcessed(state.iterations() * 5 * 65536);
 }
@@ -49,7 +39,7 @@ void BM_memset_same_bytes(benchmark::State& state) {
 BENCHMARK(BM_memset_same_bytes);
 
 void BM_put_screen_image(benchmark::State& state) {
-  start_640x480();
+  start_free_bus_640x480();
   std::vector<uint8_t> image(640 * 480, 9);
   for (auto _ : state) put_screen_image(image.data());
   state.SetBytesProcessed(state.iterations() * 640 * 480);
@@ -67,7 +57,7 @@ void BM_memcpy_same_bytes(benchmark::State& state) {
 BENCHMARK(BM_memcpy_same_bytes);
 
 void BM_select_bank(benchmark::State& state) {
-  start_640x480();
+  start_free_bus_640x480();
   uint8_t bank = 0;
   for (auto _ : state) {
     select_bank(bank);

@@ -1,0 +1,21 @@
+// The emulated PC as the benchmarks run it: a free video bus and free port accesses (as
+// --speed max), so what is measured is the system's own work plus the emulation's overhead,
+// switched on and in 640 x 480 x 256.
+#pragma once
+
+#include "display/adapter.h"
+#include "display/graphics_state.h"
+#include "input/service_flags.h"
+#include "platform/machine.h"
+
+inline void start_free_bus_640x480() {
+  pc::Profile profile;
+  profile.video_bus_bytes_per_second = 0;
+  profile.port_access_ns = 0;
+  pc::power_on(profile);
+  pc::set_stdout_echo(false);
+  graphics_state = GraphicsState{};
+  service_flags = 0;
+  detect_adapter();
+  enter_svga_640x480();
+}
