@@ -54,13 +54,16 @@ void free_run_buffers() {
   free_lens_work_images();
 }
 
-int app_main() {
+bool start_display() {
   save_start_palette();
   detect_adapter();
-  if (!enter_svga_640x480()) {
-    shut_down();
-    return RUN_STOPPED;
-  }
+  if (enter_svga_640x480()) return true;
+  shut_down();
+  return false;
+}
+
+int app_main() {
+  if (!start_display()) return RUN_STOPPED;
   // The demonstration ends the program itself (through shut_down) when it cannot go on.
   if (!run_demonstration()) return RUN_STOPPED;
   set_mode(MODE_TEXT);

@@ -18,6 +18,9 @@ void save_start_palette();
 // Undoes every service recorded in service_flags, in bit order, and gives back the VESA calls'
 // DOS buffer when the adapter in use is VESA. Called once on every way out of the program.
 void shut_down();
+// The start of every run: the start palette saved, the adapter detected and 640 x 480 x 256
+// entered and verified. On failure shut_down has run and the program is to end.
+bool start_display();
 // Frees the picture, the lens save image and the font file copy (each only if present), then the
 // lens routines' own work images.
 void free_run_buffers();

@@ -87,12 +87,7 @@ void free_playground_buffers() {
 }  // namespace
 
 int playground_main() {
-  save_start_palette();
-  detect_adapter();
-  if (!enter_svga_640x480()) {
-    shut_down();
-    return PLAYGROUND_STOPPED;
-  }
+  if (!start_display()) return PLAYGROUND_STOPPED;
   init_font_registry();
   load_file_font();
   load_picture();
