@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/file_length.h"
+#include "text/file_length.h"
 #include "app/pcx_decoder.h"
 #include "display/palette.h"
 #include "platform/pc.h"

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "app/file_length.h"
+#include "text/file_length.h"
 #include "app/lens_motion.h"
 
 namespace {
