@@ -24,8 +24,9 @@ The rules of the design:
     upper part, to rows 10..14;
   - the parts of a syllable keep a blank pixel between them, and so do the halves of a double or
     compound consonant;
-  - the vertical strokes sit on fixed columns: ㅏ ㅑ ㅣ on 12, ㅓ ㅕ on 13, ㅐ ㅒ ㅔ ㅖ on 11 and 14;
-    consonants beside them end on column 7 (ㄱ ㄲ ㅋ, whose vowels are drawn for them, on 8).
+  - the vertical strokes sit on fixed columns: ㅏ ㅑ ㅣ on 11, ㅓ ㅕ on 12, ㅐ ㅒ ㅔ ㅖ on 10 and 13;
+    consonants beside them end on column 6 (ㄱ ㄲ ㅋ, whose vowels are drawn for them, and the
+    feet of ㅅ and its kin on 8).
 
 Used by make_hangul_font.py (which writes the C++ source) and the measuring and sample tools.
 """
@@ -195,10 +196,10 @@ def consonant(g, c, box, form):
         siot(g, x0, y0 + 1, x1, y1)
     elif c in "ㅊㅎ":
         # A short dash on top, the bar, then ㅅ or ㅇ; tall boxes leave a row between dash and bar.
-        dash_w = max(2, (w + 1) // 3)
+        dash_w = max(3, (w + 1) // 2)
         dash_x = x0 + (w - dash_w + 1) // 2
         g.h(dash_x, dash_x + dash_w - 1, y0)
-        bar_y = y0 + (2 if h >= 9 else 1)
+        bar_y = y0 + (2 if h >= 7 else 1)
         g.h(x0, x1, bar_y)
         if c == "ㅊ":
             siot(g, x0, bar_y + 1, x1, y1)
@@ -216,31 +217,28 @@ def consonant(g, c, box, form):
 # column 8 for ㄱ ㄲ ㅋ, whose vowels (medial sets 0 and 2) leave it the room.
 
 INITIAL_BOX = {
-    0: (1, 3, 7, 12),    # beside ㅏ .. ㅣ, no final: rows 3..12 in the middle of the cell
-    1: (2, 2, 13, 10),   # above ㅗ ㅛ ㅡ on row 14
+    0: (1, 3, 6, 12),    # beside ㅏ .. ㅣ, no final: rows 3..12 in the middle of the cell
+    1: (2, 2, 13, 9),    # above ㅗ ㅛ ㅡ on row 14
     2: (2, 1, 13, 7),    # above ㅜ ㅠ, whose bar lies on row 9
-    3: (1, 2, 9, 10),    # above ㅘ ㅙ ㅚ ㅢ
-    4: (1, 1, 9, 6),     # above ㅝ ㅞ ㅟ
-    5: (1, 1, 7, 7),     # beside a vertical vowel, over the final
+    3: (1, 2, 8, 9),     # above ㅘ ㅙ ㅚ ㅢ
+    4: (1, 1, 8, 6),     # above ㅝ ㅞ ㅟ
+    5: (1, 1, 6, 7),     # beside a vertical vowel, over the final
     6: (2, 1, 13, 5),    # above ㅗ ㅛ ㅡ (bar on row 8), over the final
-    7: (2, 1, 13, 4),    # above ㅜ ㅠ (bar on row 6), over the final
-    8: (1, 1, 9, 4),     # above ㅘ ㅙ ㅚ ㅢ, over the final
-    9: (1, 1, 9, 3),     # above ㅝ ㅞ ㅟ, over the final
+    7: (2, 1, 13, 5),    # above ㅜ ㅠ (bar on row 7), over the final
+    8: (1, 1, 8, 5),     # above ㅘ ㅙ ㅚ ㅢ (bar on row 7), over the final
+    9: (1, 1, 8, 5),     # above ㅝ ㅞ ㅟ (bar on row 7), over the final
 }
 
 
 def initial_box(s, c):
     x0, y0, x1, y1 = INITIAL_BOX[s]
     if s in (0, 5) and c in "ㄱㄲㅋ":
-        x1 += 1
+        x1 += 2
     if s in (0, 5) and c in "ㅅㅆㅈㅉㅊ":
         # The legs reach out under the bars of ㅓ ㅔ, which stand higher than the feet.
         x1 += 2
     if s == 0 and c == "ㄱ":
         y0, y1 = 4, 11
-    if s == 7 and c in "ㅊㅎ":
-        # Too tall for four rows: they come down to the bar of ㅜ.
-        y1 += 1
     return (x0, y0, x1, y1)
 
 
@@ -266,6 +264,8 @@ def vowel_glyph(mset, vowel):
         bar, bars = 4, (3, 6)
     else:
         bar, bars = (8 if after_k else 7), (5, 10)
+    # Bars on the left of the stem keep clear of the sweep of ㄱ ㅋ.
+    left_bar = bar + 1 if after_k else bar
 
     def stems(*xs):
         for x in xs:
@@ -277,26 +277,26 @@ def vowel_glyph(mset, vowel):
 
     # The horizontal stroke of ㅗ ㅛ ㅡ and the compound vowels built on them.
     o_bar = 8 if with_final else 14
-    o_stub = (7, 7) if with_final else (12, 13)
+    o_stub = (6, 7) if with_final else (11, 13)  # over a final it meets the consonant
     # ㅜ ㅠ: the bar and the leg below it.
-    u_bar = 6 if with_final else 9
-    u_leg = (7, 8) if with_final else (10, 14)
+    u_bar = 7 if with_final else 9
+    u_leg = (8, 8) if with_final else (10, 14)
 
     if vowel in "ㅏㅑ":
-        stems(12)
-        bars_at(13, 14, [bar] if vowel == "ㅏ" else bars)
+        stems(11)
+        bars_at(12, 13, [bar] if vowel == "ㅏ" else bars)
     elif vowel in "ㅓㅕ":
-        stems(13)
-        left = 10 if after_k else 9
-        bars_at(left, 12, [bar] if vowel == "ㅓ" else bars)
-    elif vowel in "ㅐㅒ":
-        stems(11, 14)
-        bars_at(12, 13, [bar] if vowel == "ㅐ" else bars)
-    elif vowel in "ㅔㅖ":
-        stems(11, 14)
-        bars_at(9, 10, [bar] if vowel == "ㅔ" else bars)
-    elif vowel == "ㅣ":
         stems(12)
+        left = 10 if after_k else 9
+        bars_at(left, 11, [left_bar] if vowel == "ㅓ" else bars)
+    elif vowel in "ㅐㅒ":
+        stems(10, 13)
+        bars_at(11, 12, [bar] if vowel == "ㅐ" else bars)
+    elif vowel in "ㅔㅖ":
+        stems(10, 13)
+        bars_at(8, 9, [left_bar] if vowel == "ㅔ" else bars)
+    elif vowel == "ㅣ":
+        stems(11)
     elif vowel in "ㅗㅛㅡ":
         g.h(1, 14, o_bar)
         if vowel == "ㅗ":
@@ -316,30 +316,30 @@ def vowel_glyph(mset, vowel):
         bar_y = 7 if with_final else 14
         stub = (6, 6) if with_final else (12, 13)
         if vowel == "ㅙ":
-            stems(11, 14)
-            g.h(12, 13, 4 if with_final else 7)
-            right = 9
+            stems(10, 13)
+            g.h(11, 12, 4 if with_final else 7)
+            right = 8
         else:
-            stems(12)
-            right = 10
+            stems(11)
+            right = 9
             if vowel == "ㅘ":
-                g.h(13, 14, 4 if with_final else 7)
+                g.h(12, 13, 4 if with_final else 7)
         g.h(1, right, bar_y)
         if vowel != "ㅢ":
             g.v(5, *stub)
     elif vowel in "ㅝㅞㅟ":
         # ㅜ on the left under the consonant, a vertical vowel on the right.
-        bar_y = 5 if with_final else 8
-        leg = (6, 7) if with_final else (9, 14)
+        bar_y = 7 if with_final else 8
+        leg = (8, 8) if with_final else (9, 14)
         if vowel == "ㅞ":
-            stems(11, 14)
-            g.h(1, 9, bar_y)
-            g.h(9, 10, bar_y + 2) if not with_final else g.dot(10, bar_y + 1)
+            stems(10, 13)
+            g.h(1, 8, bar_y)
+            g.h(8, 9, bar_y + 2) if not with_final else g.dot(9, bar_y + 1)
         else:
-            stems(13 if vowel == "ㅝ" else 12)
-            g.h(1, 10, bar_y)
+            stems(12 if vowel == "ㅝ" else 11)
+            g.h(1, 9, bar_y)
             if vowel == "ㅝ":
-                g.h(10, 12, bar_y + (2 if not with_final else 1))
+                g.h(9, 11, bar_y + (2 if not with_final else 1))
         g.v(5, *leg)
     else:
         raise ValueError(vowel)
@@ -352,8 +352,8 @@ def vowel_glyph(mset, vowel):
 
 FINAL_BOX = {
     0: (2, 10, 12, 14),   # under ㅏ ㅐ ㅑ ㅒ ㅘ ㅙ, whose bars point right
-    1: (3, 10, 13, 14),   # under ㅓ ㅔ ㅕ ㅖ, whose stems stand further right
-    2: (4, 10, 13, 14),   # under ㅣ and the compound vowels that end in it
+    1: (2, 10, 13, 14),   # under ㅓ ㅔ ㅕ ㅖ, whose stems stand further right
+    2: (3, 10, 12, 14),   # under ㅣ and the compound vowels that end in it
     3: (2, 10, 13, 14),   # under ㅗ ㅛ ㅜ ㅠ ㅡ
 }
 
