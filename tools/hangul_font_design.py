@@ -234,6 +234,8 @@ def initial_box(s, c):
     x0, y0, x1, y1 = INITIAL_BOX[s]
     if s in (0, 5) and c in "ㄱㄲㅋ":
         x1 += 2
+    if s in (0, 5) and c in "ㄸ":
+        x1 += 2
     if s in (0, 5) and c in "ㅅㅆㅈㅉㅊ":
         # The legs reach out under the bars of ㅓ ㅔ, which stand higher than the feet.
         x1 += 2
@@ -280,7 +282,7 @@ def vowel_glyph(mset, vowel):
     o_stub = (6, 7) if with_final else (11, 13)  # over a final it meets the consonant
     # ㅜ ㅠ: the bar and the leg below it.
     u_bar = 7 if with_final else 9
-    u_leg = (8, 8) if with_final else (10, 14)
+    u_leg = (8, 9) if with_final else (10, 14)
 
     if vowel in "ㅏㅑ":
         stems(11)
