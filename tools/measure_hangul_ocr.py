@@ -174,6 +174,9 @@ ENGLISH = [
 ]
 
 
+TYPOGRAPHIC_QUOTES = str.maketrans({"\u2018": "'", "\u2019": "'", "\u201c": '"', "\u201d": '"'})
+
+
 def load_bdf(path):
     """The 16x16 cells of a KS C 5601 BDF font, by character."""
     cells = {}
@@ -302,7 +305,8 @@ def main():
 
     total = errors = 0
     for line, read in results:
-        expected, got = line.replace(" ", ""), read.replace(" ", "")
+        # The models print typographic quotes for the plain ones; they are the same character here.
+        expected, got = line.replace(" ", ""), read.replace(" ", "").translate(TYPOGRAPHIC_QUOTES)
         distance = edit_distance(expected, got)
         total += len(expected)
         errors += distance
