@@ -118,7 +118,9 @@ def siot(g, x0, y0, x1, y1):
     the legs meet at the top."""
     w, h = x1 - x0 + 1, y1 - y0 + 1
     xm = x0 + (w - 1) // 2
-    stem = (h - 1) // 2 if (h >= 5 and w >= 5) else 0
+    # The legs take about one row for each column they spread, the stem the rest.
+    legs = min(max(2, max(xm - x0, x1 - xm) + 1), (2 * h) // 3)
+    stem = h - legs if h >= 5 else 0
     if stem:
         g.v(xm, y0, y0 + stem - 1)
         g.line(xm - 1, y0 + stem, x0, y1)
@@ -126,6 +128,17 @@ def siot(g, x0, y0, x1, y1):
     else:
         g.line(xm, y0, x0, y1)
         g.line(xm, y0, x1, y1)
+
+
+def soft_corner(g, x0, y0, x1, y1):
+    """The left stem and the bottom bar of ㄴ ㄷ ㄹ ㅁ, the corner between them left open by a
+    pixel, which tells them from the closed corners of ㅂ."""
+    if y1 - y0 >= 3 and x1 - x0 >= 4:
+        g.v(x0, y0, y1 - 1)
+        g.h(x0 + 1, x1, y1)
+    else:
+        g.v(x0, y0, y1)
+        g.h(x0, x1, y1)
 
 
 def consonant(g, c, box, form):
@@ -149,32 +162,32 @@ def consonant(g, c, box, form):
             bend = y0 + max(1, (h - 1) * 2 // 5)
             if c == "ㅋ":
                 bend = max(bend, ym)
-                g.h(x0, x1 - 1, bend)
+                g.h(x0, x1 - 2, bend)
             g.v(x1, y0, bend)
             g.line(x1 - 1, bend + 1, x0 + max(0, w // 5), y1)
         else:
             g.v(x1, y0, y1)
             if c == "ㅋ":
-                g.h(x0, x1, ym)
+                g.h(x0, x1 - 2, ym)
     elif c == "ㄴ":
-        g.v(x0, y0, y1)
-        g.h(x0, x1, y1)
-    elif c in "ㄷㅌ":
+        soft_corner(g, x0, y0, x1, y1)
+    elif c == "ㄷ":
+        g.h(x0, x1, y0)
+        soft_corner(g, x0, y0, x1, y1)
+    elif c == "ㅌ":
+        # A closed corner: with an open one ㅌ reads as the lower half of ㄹ.
         g.h(x0, x1, y0)
         g.v(x0, y0, y1)
+        g.h(x0, x1, ym)
         g.h(x0, x1, y1)
-        if c == "ㅌ":
-            g.h(x0, x1, ym)
     elif c == "ㄹ":
         g.h(x0, x1, y0)
         g.v(x1, y0, ym)
         g.h(x0, x1, ym)
-        g.v(x0, ym, y1)
-        g.h(x0, x1, y1)
+        soft_corner(g, x0, ym, x1, y1)
     elif c == "ㅁ":
         g.h(x0, x1, y0)
-        g.h(x0, x1, y1)
-        g.v(x0, y0, y1)
+        soft_corner(g, x0, y0, x1, y1)
         g.v(x1, y0, y1)
     elif c == "ㅂ":
         g.v(x0, y0, y1)
@@ -199,7 +212,8 @@ def consonant(g, c, box, form):
         dash_w = max(3, (w + 1) // 2)
         dash_x = x0 + (w - dash_w + 1) // 2
         g.h(dash_x, dash_x + dash_w - 1, y0)
-        bar_y = y0 + (2 if h >= 7 else 1)
+        # ㅊ keeps a blank row under its dash whenever it can; ㅎ needs the rows for its ring.
+        bar_y = y0 + (2 if h >= (5 if c == "ㅊ" else 8) else 1)
         g.h(x0, x1, bar_y)
         if c == "ㅊ":
             siot(g, x0, bar_y + 1, x1, y1)
@@ -234,11 +248,14 @@ def initial_box(s, c):
     x0, y0, x1, y1 = INITIAL_BOX[s]
     if s in (0, 5) and c in "ㄱㄲㅋ":
         x1 += 2
-    if s in (0, 5) and c in "ㄸ":
-        x1 += 2
-    if s in (0, 5) and c in "ㅅㅆㅈㅉㅊ":
-        # The legs reach out under the bars of ㅓ ㅔ, which stand higher than the feet.
-        x1 += 2
+    if s in (6, 7, 8, 9) and c == "ㅊ":
+        # A row more, down to the vowel's stroke, for the dash, the bar and the legs.
+        y1 += 1
+    if s in (0, 5):
+        # Wider where the shape leaves the vowel's bars room: ㄸ has no stroke at their height,
+        # the legs of ㅅ and its kin reach out under them; ㅃ takes one column more to keep its
+        # halves open.
+        x1 += {"ㄸ": 2, "ㅅ": 2, "ㅈ": 2, "ㅊ": 2, "ㅆ": 3, "ㅉ": 3, "ㅃ": 1}.get(c, 0)
     if s == 0 and c == "ㄱ":
         y0, y1 = 4, 11
     return (x0, y0, x1, y1)
@@ -266,7 +283,7 @@ def vowel_glyph(mset, vowel):
         bar, bars = 4, (3, 6)
     else:
         bar, bars = (8 if after_k else 7), (5, 10)
-    # Bars on the left of the stem keep clear of the sweep of ㄱ ㅋ.
+    # The bar of ㅔ ㅖ keeps clear of the sweep of ㄱ ㅋ.
     left_bar = bar + 1 if after_k else bar
 
     def stems(*xs):
@@ -290,7 +307,7 @@ def vowel_glyph(mset, vowel):
     elif vowel in "ㅓㅕ":
         stems(12)
         left = 10 if after_k else 9
-        bars_at(left, 11, [left_bar] if vowel == "ㅓ" else bars)
+        bars_at(left, 11, [bar] if vowel == "ㅓ" else bars)
     elif vowel in "ㅐㅒ":
         stems(10, 13)
         bars_at(11, 12, [bar] if vowel == "ㅐ" else bars)
