@@ -9,7 +9,6 @@
 #include "host/png_writer.h"
 #include "host/text_blink.h"
 #include "platform/machine.h"
-#include "platform/pc.h"
 
 namespace host {
 
@@ -19,7 +18,7 @@ namespace {
 void echo_text_screen() {
   const pc::DisplayMode mode = pc::display_mode();
   if (mode.graphics) return;
-  const uint8_t* cells = pc::linear(0xB8000);
+  const uint8_t* cells = pc::text_screen();
   std::string text;
   std::size_t kept = 0;  // up to the last row that is not blank
   for (int row = 0; row < mode.height; ++row) {

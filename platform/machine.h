@@ -77,6 +77,8 @@ const uint8_t* video_memory();
 uint32_t video_memory_size();
 // The DAC's 256 entries of 6-bit red, green and blue.
 const uint8_t* dac();
+// The colour text screen at 0xB8000: a character byte and an attribute byte per cell, row by row.
+const uint8_t* text_screen();
 // The BIOS cursor of page 0.
 uint8_t cursor_row();
 uint8_t cursor_column();
