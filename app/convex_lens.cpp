@@ -144,8 +144,8 @@ void apply_circle_mask(PixelBuffer image, uint16_t n, uint16_t half) {
     uint8_t* row = image + i * n;
     const uint16_t kept_first = static_cast<uint16_t>(half - w);
     const uint16_t kept_end = static_cast<uint16_t>(half + w);
-    std::memset(row, 0, kept_first);
-    std::memset(row + kept_end, 0, n - kept_end);
+    pc::mem_set(row, 0, kept_first);
+    pc::mem_set(row + kept_end, 0, n - kept_end);
   }
 }
 
@@ -169,6 +169,7 @@ void draw_convex_lens(PixelBuffer buffer, PixelBuffer* save_out, uint16_t x, uin
     stretch_columns<true>(save, lens_cache.stretch_image, size);
     stretch_rows<true>(lens_cache.stretch_image, lens_cache.lens_image, size);
   }
+  pc::cpu_work(pc::Work::stepped_pixels, 2u * size * size);
   apply_circle_mask(lens_cache.lens_image, size, lens_cache.half);
   buffer_put_rect_transparent(buffer, lens_cache.lens_image, x, y, size, size);
 }

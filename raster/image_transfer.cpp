@@ -144,7 +144,7 @@ void buffer_get_rect(const uint8_t* large_image, PixelBuffer compact_image, uint
                      uint16_t width, uint16_t height) {
   const uint32_t stride = graphics_state.buffer_width;
   for (uint32_t row = 0; row < height; ++row) {
-    std::memcpy(compact_image + row * width, large_image + (y + row) * stride + x, width);
+    pc::mem_copy(compact_image + row * width, large_image + (y + row) * stride + x, width);
   }
 }
 
@@ -152,7 +152,7 @@ void buffer_put_rect(PixelBuffer large_image, const uint8_t* compact_image, uint
                      uint16_t width, uint16_t height) {
   const uint32_t stride = graphics_state.buffer_width;
   for (uint32_t row = 0; row < height; ++row) {
-    std::memcpy(large_image + (y + row) * stride + x, compact_image + row * width, width);
+    pc::mem_copy(large_image + (y + row) * stride + x, compact_image + row * width, width);
   }
 }
 
@@ -183,6 +183,7 @@ void copy_row_transparent(uint8_t* target, const uint8_t* source, uint32_t width
 void buffer_put_rect_transparent(PixelBuffer large_image, const uint8_t* compact_image, uint16_t x,
                                  uint16_t y, uint16_t width, uint16_t height) {
   const uint32_t stride = graphics_state.buffer_width;
+  pc::cpu_work(pc::Work::masked_pixels, uint32_t{width} * height);
   for (uint32_t row = 0; row < height; ++row) {
     copy_row_transparent(large_image + (y + row) * stride + x, compact_image + row * width, width);
   }
@@ -211,8 +212,8 @@ void copy_rect_between(PixelBuffer destination, const uint8_t* source, uint16_t 
     return;
   }
   for (uint32_t row = 0; row < height; ++row) {
-    // memmove: the two images may be one and the same.
-    std::memmove(destination + (destination_y + row) * destination_width + destination_x,
+    // The runtime's copy is a memmove: the two images may be one and the same.
+    pc::mem_copy(destination + (destination_y + row) * destination_width + destination_x,
                  source + (source_y + row) * source_width + source_x, width);
   }
 }

@@ -380,14 +380,14 @@ TEST_P(WindowTest, ACapturedMouseMovesRelativelyUntilCtrlF10ReleasesIt) {
 
 TEST(WindowSettings, TheCommandLineChoosesScaleFullscreenMouseAndTheTitleNamesTheMachine) {
   host::Options options;
-  const char* argv[] = {"loupe", "--adapter", "cirrus", "--speed", "vlb", "--scale", "3", "--fullscreen",
-                        "--mouse-capture"};
-  ASSERT_TRUE(host::parse_options(9, argv, options).run);
+  const char* argv[] = {"loupe", "--adapter", "cirrus", "--cpu", "pentium", "--speed", "vlb", "--scale", "3",
+                        "--fullscreen", "--mouse-capture"};
+  ASSERT_TRUE(host::parse_options(11, argv, options).run);
   const host::SdlFrontend::Settings settings = host::sdl_frontend_settings(options);
   EXPECT_EQ(settings.window.scale, 3u);
   EXPECT_TRUE(settings.window.fullscreen);
   EXPECT_EQ(settings.window.mouse, host::MouseMode::captured);
-  EXPECT_EQ(settings.window.title, "Loupe - cirrus, VESA local bus 16 MB/s");
+  EXPECT_EQ(settings.window.title, "Loupe - cirrus, Pentium 100, VESA local bus 16 MB/s");
   EXPECT_EQ(settings.screenshot_dir, std::filesystem::current_path().string());
 
   host::Options plain;
@@ -397,7 +397,7 @@ TEST(WindowSettings, TheCommandLineChoosesScaleFullscreenMouseAndTheTitleNamesTh
   EXPECT_EQ(defaults.window.scale, 0u);
   EXPECT_FALSE(defaults.window.fullscreen);
   EXPECT_EQ(defaults.window.mouse, host::MouseMode::seamless);
-  EXPECT_EQ(defaults.window.title, "Loupe - et4000, 16-bit ISA 3 MB/s, virtual time");
+  EXPECT_EQ(defaults.window.title, "Loupe - et4000, 486DX2-66, 16-bit ISA 3 MB/s, virtual time");
 }
 
 INSTANTIATE_TEST_SUITE_P(VideoDrivers, WindowTest, ::testing::Values("dummy", "x11"),
