@@ -93,6 +93,10 @@ bool video_port_write(uint16_t port, uint8_t value);
 void video_bios(Registers& regs, uint16_t& es);
 void vbe_window_control(Registers& regs);
 void start_in_text_mode();  // the ROM image and the power-on mode 3
+// DOS's console output through the BIOS teletype (console_output.cpp): in a text mode the bytes
+// appear at the cursor, which moves on; newline, carriage return, backspace, tab and bell act as
+// on the console, and the screen scrolls at the bottom.
+void console_output(const char* text);
 
 // ---- DPMI (dpmi.cpp) ----
 void reset_dpmi();
