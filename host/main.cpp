@@ -9,7 +9,6 @@
 #include <type_traits>
 
 #include "app/main.h"
-#include "app/playground.h"
 #include "host/builtin_tour.h"
 #include "host/data_dir.h"
 #include "host/exit_status.h"
@@ -19,6 +18,7 @@
 #include "host/run.h"
 #include "host/script.h"
 #include "host/state_dump.h"
+#include "playground/playground.h"
 
 #ifdef LOUPE_HAVE_SDL
 #include "host/sdl_frontend.h"

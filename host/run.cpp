@@ -10,7 +10,6 @@
 #include "host/stop_signals.h"
 #include "host/text_blink.h"
 #include "platform/machine.h"
-#include "platform/pc.h"
 
 namespace host {
 
@@ -23,7 +22,7 @@ constexpr uint64_t BYTES_PER_MB = 1'000'000;
 bool echo_text_screen() {
   const pc::DisplayMode mode = pc::display_mode();
   if (mode.graphics) return false;
-  const uint8_t* cells = pc::linear(0xB8000);
+  const uint8_t* cells = pc::text_screen();
   std::string text;
   std::size_t kept = 0;  // up to the last row that is not blank
   for (int row = 0; row < mode.height; ++row) {

@@ -47,6 +47,7 @@ void power_on(const Profile& profile) {
   dev::reset_memory();
   dev::reset_heap_use();
   dev::reset_interrupts();
+  dev::reset_interrupt_controller();
   dev::reset_video();
   dev::reset_clock();
   dev::reset_dpmi();
