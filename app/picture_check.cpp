@@ -30,7 +30,10 @@ void describe_unloadable_picture(const char* file_name, char* line, std::size_t 
   const bool whole_header = std::fread(&header, 1, sizeof header, file) == sizeof header;
   const long length = file_length(file);  // read before the file is closed
   std::fclose(file);
-  if (!whole_header || length < SHORTEST_PCX_FILE) {
+  if (length < 0) {
+    // It opens but has no length: a directory, or a device.
+    std::snprintf(line, size, "%s: cannot read the picture file (not a regular file)", file_name);
+  } else if (!whole_header || length < SHORTEST_PCX_FILE) {
     std::snprintf(line, size, "%s: too short to be a PCX picture with a palette (%ld bytes)", file_name, length);
   } else if (header.plane_count > 1 || header.bits_per_pixel != 8) {
     std::snprintf(line, size, "%s: not an 8-bit picture (%u bits, %u planes); 256 colours needed", file_name,
