@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "text/file_length.h"
 #include "app/pcx_decoder.h"
 #include "display/palette.h"
 #include "platform/pc.h"
+#include "text/file_length.h"
 
 static_assert(std::endian::native == std::endian::little, "PcxHeader is read as it lies on disk");
 

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "text/file_length.h"
 #include "app/lens_motion.h"
+#include "text/file_length.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "app/demonstration.h"
 #include "app/lens_motion.h"
 #include "app/main.h"
+#include "app/run_frame.h"
 #include "app/sky_picture.h"
 #include "display/adapter.h"
 #include "display/graphics_state.h"
