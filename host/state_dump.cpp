@@ -137,7 +137,6 @@ nlohmann::json describe_state(const RunEnd& end) {
   state.update(mouse_records(system.pointer));
   const pc::Counters& counters = pc::counters();
   state["counters"] = {{"bank_register_writes", counters.bank_register_writes},
-                       {"split_bank_writes", counters.split_bank_writes},
                        {"port_reads", counters.port_reads},
                        {"port_writes", counters.port_writes},
                        {"retraces", counters.retraces}};

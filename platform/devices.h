@@ -25,6 +25,10 @@ constexpr uint16_t EXTENDER_CODE_SELECTOR = 0x00F0;  // the extender's default h
 extern std::vector<uint8_t> low_memory;  // the first megabyte
 void reset_memory();
 void reset_heap_use();
+// Video bus time for bytes moved through the window (at the profile's throughput).
+void charge_bus(std::size_t bytes);
+// Fills bytes (a multiple of 4) with copies of a 32-bit word.
+void fill_words(uint8_t* destination, uint32_t value, std::size_t bytes);
 
 // ---- Time and interrupt delivery (clock.cpp, interrupts.cpp) ----
 struct Clock {
@@ -66,7 +70,7 @@ bool is_program_routine(FarPointer p);
 void call_interrupt_routine(FarPointer p);
 void call_mouse_routine(FarPointer p, const Registers& regs);
 
-// ---- Video (vga_dac.cpp, svga_adapter.cpp, video_bios.cpp) ----
+// ---- Video (vga_ports.cpp, svga_adapter.cpp, video_window.cpp, video_bios.cpp) ----
 struct Video {
   std::vector<uint8_t> vram;           // video memory plus a guard bank
   uint32_t vram_size = 0;              // without the guard
@@ -76,18 +80,22 @@ struct Video {
   uint8_t seq_index = 0, gr_index = 0, ati_index = 0;
   std::array<uint8_t, 256> seq{}, gr{}, ati{};
   uint8_t reg_3cd = 0;
-  uint32_t read_bank = 0, write_bank = 0;
+  uint32_t read_base = 0, write_base = 0;  // where loads and stores through the window go
+  uint32_t mirrored = 0;               // bytes past the end that mirror the start (see place_window)
   uint32_t vbe_window_a = 0, vbe_window_b = 0;
   DisplayMode mode;
-  std::vector<uint8_t> dead_window;    // what the window shows outside graphics modes
+  std::vector<uint8_t> blank_window;   // what loads give outside graphics modes (0xFF)
+  std::vector<uint8_t> lost_stores;    // where stores go outside graphics modes
   std::vector<uint16_t> bios_calls;
   std::array<uint8_t, 768> power_on_dac{};
   uint8_t cursor_row = 0, cursor_col = 0;
 };
 extern Video video;
 void reset_video();
-void place_window();  // point the window at the write bank (or the dead page)
-void set_banks(uint32_t read, uint32_t write);
+void place_window();  // point loads and stores through the window where the card decodes them
+void fold_mirror();
+void set_banks(uint32_t read, uint32_t write);          // in 64 KB banks
+void set_window_bases(uint32_t read, uint32_t write);   // in bytes of video memory
 bool video_port_read(uint16_t port, uint8_t& value);
 bool video_port_write(uint16_t port, uint8_t value);
 void video_bios(Registers& regs, uint16_t& es);

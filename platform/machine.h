@@ -118,7 +118,6 @@ struct Counters {
   uint64_t port_reads = 0;
   uint64_t port_writes = 0;
   uint64_t retraces = 0;
-  uint64_t split_bank_writes = 0;     // bank register writes that left read and write banks apart
 };
 const Counters& counters();
 // The banks the adapter decodes now for reads and writes through the window.

@@ -7,10 +7,6 @@
 #include "platform/devices.h"
 
 namespace pc {
-namespace detail {
-uint8_t* window = nullptr;
-}
-
 namespace dev {
 
 Video video;
@@ -34,8 +30,8 @@ void decode_banks() {
     case Chipset::cirrus:
     case Chipset::paradise: {
       // The offset register counts 4 KB granules; the window begins at that granule.
-      const uint32_t granules = video.gr[0x09];
-      set_banks(granules * 4096 / WINDOW_SIZE, granules * 4096 / WINDOW_SIZE);
+      const uint32_t start = video.gr[0x09] * 4096u;
+      set_window_bases(start, start);
       break;
     }
     case Chipset::ahead:
@@ -67,20 +63,39 @@ void decode_banks() {
 }  // namespace
 
 void set_banks(uint32_t read, uint32_t write) {
-  if (read != write) ++host.counters.split_bank_writes;
-  video.read_bank = read;
-  video.write_bank = write;
+  set_window_bases(read * WINDOW_SIZE, write * WINDOW_SIZE);
+}
+
+void set_window_bases(uint32_t read, uint32_t write) {
+  video.read_base = read % video.vram_size;
+  video.write_base = write % video.vram_size;
   place_window();
 }
 
+// Where the window reaches past the end of video memory, the addresses wrap to its start, as the
+// card's address counter does. The bytes past the end are a mirror of the start, kept in step
+// whenever the window moves (and whenever the host looks at video memory).
+void fold_mirror() {
+  if (video.mirrored == 0) return;
+  std::memcpy(video.vram.data(), video.vram.data() + video.vram_size, video.mirrored);
+  video.mirrored = 0;
+}
+
 void place_window() {
+  fold_mirror();
   if (video.mode.graphics) {
-    const uint32_t offset = (video.write_bank * WINDOW_SIZE) % video.vram_size;
-    detail::window = video.vram.data() + offset;
+    const uint32_t end = std::max(video.read_base, video.write_base) + WINDOW_SIZE;
+    if (end > video.vram_size) {
+      video.mirrored = end - video.vram_size;
+      std::memcpy(video.vram.data() + video.vram_size, video.vram.data(), video.mirrored);
+    }
+    detail::window_loads = video.vram.data() + video.read_base;
+    detail::window_stores = video.vram.data() + video.write_base;
   } else {
-    // Nothing decodes the window: what the program wrote there is gone the next time it looks.
-    std::fill(video.dead_window.begin(), video.dead_window.end(), uint8_t{0xFF});
-    detail::window = video.dead_window.data();
+    // Nothing decodes the window: stores land where nothing ever loads them from, and loads come
+    // from a page that reads 0xFF.
+    detail::window_loads = video.blank_window.data();
+    detail::window_stores = video.lost_stores.data();
   }
 }
 
@@ -89,7 +104,8 @@ void reset_video() {
   video = Video{};
   video.vram_size = kb * 1024;
   video.vram.assign(video.vram_size + WINDOW_SIZE, 0);  // a guard bank past the end
-  video.dead_window.assign(WINDOW_SIZE, 0xFF);
+  video.blank_window.assign(WINDOW_SIZE, 0xFF);
+  video.lost_stores.assign(WINDOW_SIZE, 0);
   video.mode = DisplayMode{};
   video.reg_3cd = chipset() == Chipset::et3000 ? 0x40 : 0x00;
   start_in_text_mode();
@@ -170,14 +186,17 @@ bool adapter_port_write(uint16_t port, uint8_t value) {
 }  // namespace dev
 
 DisplayMode display_mode() { return dev::video.mode; }
-const uint8_t* video_memory() { return dev::video.vram.data(); }
+const uint8_t* video_memory() {
+  dev::place_window();  // brings the mirror of the start back first
+  return dev::video.vram.data();
+}
 uint32_t video_memory_size() { return dev::video.vram_size; }
 const uint8_t* dac() { return dev::video.dac.data(); }
 const uint8_t* power_on_dac() { return dev::video.power_on_dac.data(); }
 uint8_t cursor_row() { return dev::video.cursor_row; }
 uint8_t cursor_column() { return dev::video.cursor_col; }
-uint32_t read_bank() { return dev::video.read_bank; }
-uint32_t write_bank() { return dev::video.write_bank; }
+uint32_t read_bank() { return dev::video.read_base / dev::WINDOW_SIZE; }
+uint32_t write_bank() { return dev::video.write_base / dev::WINDOW_SIZE; }
 const std::vector<uint16_t>& video_bios_calls() { return dev::video.bios_calls; }
 
 }  // namespace pc

@@ -74,7 +74,7 @@ void enter_mode(uint16_t number, bool graphics, uint16_t width, uint16_t height,
   video.seq[0x06] = 0;
   video.seq[0x0E] = host.profile.chipset == Chipset::trident || host.profile.chipset == Chipset::poach ? 0x02 : 0;
   video.ati[0xB2] = 0;
-  video.read_bank = video.write_bank = 0;
+  video.read_base = video.write_base = 0;
   video.vbe_window_a = video.vbe_window_b = 0;
   if (clear) {
     std::fill(video.vram.begin(), video.vram.end(), uint8_t{0});

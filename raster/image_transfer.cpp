@@ -36,7 +36,7 @@ class BankedCursor {
   }
 
   uint32_t rest_of_window() const { return WINDOW_BYTES - (address_ & 0xFFFF); }
-  uint8_t* window() const { return pc::video_window() + (address_ & 0xFFFF); }
+  uint32_t window_offset() const { return address_ & 0xFFFF; }
 
   // Moves on without touching the adapter; settle() selects the bank the cursor has reached.
   void move(uint32_t bytes) { address_ += bytes; }
@@ -79,9 +79,9 @@ void banked_row_walk(Byte* image, uint32_t image_stride, uint16_t x, uint16_t y,
       uint32_t chunk = std::min<uint32_t>(width - column, cursor.rest_of_window());
       if (hole_row && column <= hole.column) chunk = std::min(chunk, hole.column - column);
       if constexpr (std::is_const_v<Byte>) {
-        pc::mem_copy(cursor.window(), image_row + column, chunk);
+        pc::window_put(cursor.window_offset(), image_row + column, chunk);
       } else {
-        pc::mem_copy(image_row + column, cursor.window(), chunk);
+        pc::window_get(image_row + column, cursor.window_offset(), chunk);
       }
       column += chunk;
       cursor.advance(chunk);
@@ -133,7 +133,7 @@ void put_screen_rect_transparent(const uint8_t* image, uint16_t x, uint16_t y, u
     if (row > 0) cursor.move_to_next_row(width);
     for (uint32_t column = 0; column < width; ++column, ++pixel) {
       cursor.settle();
-      if (*pixel != 0) *cursor.window() = *pixel;
+      if (*pixel != 0) pc::window_poke(static_cast<uint16_t>(cursor.window_offset()), *pixel);
       cursor.move(1);
     }
   }

@@ -61,8 +61,8 @@ TEST_F(HostRun, ProgramEndSavesScreenshotAndState) {
   host::Run run(options_, nullptr, std::nullopt);
   const int status = run.execute([] {
     set_mode(0x13);
-    pc::video_window()[0] = 9;
-    pc::video_window()[321] = 200;
+    pc::window_poke(0, 9);
+    pc::window_poke(321, 200);
     pc::write_stdout("\xFE done\n");
     return 1;
   });

@@ -89,11 +89,10 @@ void show_test_picture() {
   pc::int86(0x33, mouse);
   for (uint8_t bank = 0; bank < 5; ++bank) {
     pc::outportb(0x3CD, static_cast<uint8_t>(bank * 0x11));
-    uint8_t* window = pc::video_window();
     for (uint32_t offset = 0; offset < 0x10000; ++offset) {
       const uint32_t address = bank * 0x10000u + offset;
       const uint32_t x = address % 640, y = address / 640;
-      window[offset] = static_cast<uint8_t>((x / 8) ^ (y / 4) ^ (x * y));
+      pc::window_poke(static_cast<uint16_t>(offset), static_cast<uint8_t>((x / 8) ^ (y / 4) ^ (x * y)));
     }
   }
   pc::outportb(0x3CD, 0);

@@ -41,17 +41,16 @@ TEST(BankRegisters, EachRoutineSelectsEveryBankItsRegisterReachesOnItsOwnChipset
     SCOPED_TRACE(pc::chipset_name(f.chipset));
     switch_on(profile_of(f.chipset));
     enter_640x480(f.adapter);
-    const uint64_t split_before = pc::counters().split_bank_writes;
     // Walk the banks downwards so that no bank is reached by staying where the last one was.
     for (uint32_t b = f.banks_reached; b-- > 0;) {
       SCOPED_TRACE(b);
       select_bank(static_cast<uint8_t>(b));
       EXPECT_EQ(pc::write_bank(), b);
       EXPECT_EQ(pc::read_bank(), b);
-      pc::video_window()[100] = static_cast<uint8_t>(0x40 + b);
+      pc::window_poke(100, static_cast<uint8_t>(0x40 + b));
       EXPECT_EQ(pc::video_memory()[b * 65536 + 100], 0x40 + b);
+      EXPECT_EQ(pc::window_peek(100), 0x40 + b);
     }
-    EXPECT_EQ(pc::counters().split_bank_writes, split_before);
   }
 }
 
@@ -86,8 +85,7 @@ TEST(BankRegisters, RoutinesThatReadTheRegisterFirstKeepTheBitsThatAreNotTheBank
 }
 
 // Routines that program the same register the same way work on each other's chipsets, as the
-// real parts do; every other pairing fails the self-test (or, on the ET3000, would read from
-// another bank than it writes, which the real part would show as a mismatch).
+// real parts do; every other pairing fails the self-test.
 bool works_alike(AdapterId a, AdapterId b) {
   const auto pair = [&](AdapterId x, AdapterId y) { return (a == x && b == y) || (a == y && b == x); };
   return a == b || pair(ADAPTER_CIRRUS, ADAPTER_PARADISE) || pair(ADAPTER_TRIDENT, ADAPTER_POACH);
@@ -103,10 +101,7 @@ TEST(BankRegisters, ARoutineOfAnotherFamilyFailsTheSelfTest) {
       switch_on(profile_of(chip.chipset, false));
       graphics_state.adapter = routine.adapter;
       set_mode(MODE_640X480);
-      const uint64_t split_before = pc::counters().split_bank_writes;
-      const bool passed = run_display_self_test();
-      const bool clean = passed && pc::counters().split_bank_writes == split_before;
-      EXPECT_EQ(clean, works_alike(routine.adapter, chip.adapter));
+      EXPECT_EQ(run_display_self_test(), works_alike(routine.adapter, chip.adapter));
     }
   }
 }

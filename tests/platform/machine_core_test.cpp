@@ -122,6 +122,24 @@ TEST_F(MachineCore, DosMemoryBlocksComeFromThePoolAndGoBack) {
   EXPECT_TRUE(release.carry);
 }
 
+TEST_F(MachineCore, ConventionalMemoryEndsBelowTheVideoArea) {
+  pc::Profile profile;
+  profile.conventional_kb = 640;
+  pc::power_on(profile);
+  pc::Registers ask;
+  ask.eax = 0x0100;
+  ask.ebx = 0xFFFF;  // more than there is: the answer gives the largest block
+  pc::int86(0x31, ask);
+  ASSERT_TRUE(ask.carry);
+  const uint16_t largest = ask.bx();
+  pc::Registers take;
+  take.eax = 0x0100;
+  take.ebx = largest;
+  pc::int86(0x31, take);
+  ASSERT_FALSE(take.carry);
+  EXPECT_EQ(static_cast<uint32_t>(take.ax()) + largest, 0xA000u);
+}
+
 TEST_F(MachineCore, DosMemoryExhaustedSetsCarry) {
   pc::Profile profile;
   profile.conventional_kb = 0;
@@ -148,12 +166,12 @@ TEST_F(MachineCore, AllocationFailureCanBeInjected) {
 }
 
 TEST_F(MachineCore, WindowDecodesNothingInTextMode) {
-  uint8_t* window = pc::video_window();
-  window[0] = 0x12;
+  pc::window_poke(0, 0x12);
+  EXPECT_EQ(pc::window_peek(0), 0xFF);
   pc::Registers r;
   r.eax = 0x0003;
   pc::int86(0x10, r);
-  EXPECT_EQ(pc::video_window()[0], 0xFF);
+  EXPECT_EQ(pc::window_peek(0), 0xFF);
 }
 
 TEST_F(MachineCore, ClockCountsHundredthsSincePowerOn) {
