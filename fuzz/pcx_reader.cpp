@@ -39,12 +39,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   }
   scratch_directory = pattern;
   std::atexit(remove_scratch_directory);
-  pc::power_on(pc::Profile{});
+  // Writing the palette waits for a vertical retrace by polling the input status port; slow port
+  // accesses let that wait take a few polls instead of thousands, and change nothing else.
+  pc::Profile profile;
+  profile.port_access_ns = 500'000;
+  pc::power_on(profile);
   pc::set_stdout_echo(false);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // A new file each time rather than the old one cut to 0 bytes: file systems flush a file that
+  // is truncated and written again when it is closed, which would make the disk the bottleneck.
+  std::remove(PICTURE_FILE);
   std::FILE* file = std::fopen(PICTURE_FILE, "wb");
   if (file == nullptr) return 0;
   if (size > 0) std::fwrite(data, 1, size, file);
