@@ -2,7 +2,7 @@
 //
 // The demo's animation loop calls draw_convex_lens once a frame over the picture, then shows the
 // picture and puts the saved block back. The work images are kept between calls and re-made only
-// when the size or the zoom changes.
+// when the size or the zoom changes; so is the source map, which makes each frame a gather.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,12 @@ struct LensCache {
   float zoom = 0.0f;                    // zoom of the last (re)allocation
   uint16_t half = 0;                    // n >> 1
   uint16_t source_span = 0;             // trunc(n / zoom): source rows shown by the centre column
-  PixelBuffer stretch_image = nullptr;  // n x n, after the column pass
+  PixelBuffer stretch_image = nullptr;  // n x n, after the column pass (lenses above 256 only)
   PixelBuffer lens_image = nullptr;     // n x n, after the row pass and the circle mask
+  // Up to 256 pixels: for every lens pixel the offset of the saved block's pixel that it shows,
+  // n x n, then the kept columns of each row (first, one past the last); made at a change of
+  // size or zoom, in place of the stretched image.
+  uint16_t* source_map = nullptr;
 };
 
 extern LensCache lens_cache;
