@@ -27,16 +27,11 @@ void describe_unloadable_picture(const char* file_name, char* line, std::size_t 
   const bool whole_header = std::fread(&header, 1, sizeof header, file) == sizeof header;
   const long length = file_length(file);  // read before the file is closed
   std::fclose(file);
-<<<<<<< HEAD
   if (length < 0) {
     // It opens but has no length: a directory, or a device.
     std::snprintf(line, size, "%s: cannot read the picture file (not a regular file)", file_name);
-  } else if (!whole_header || length < SHORTEST_PCX_FILE) {
-    std::snprintf(line, size, "%s: too short to be a PCX picture with a palette (%ld bytes)", file_name, length);
-  } else if (header.plane_count > 1 || header.bits_per_pixel != 8) {
-    std::snprintf(line, size, "%s: not an 8-bit picture (%u bits, %u planes); 256 colours needed", file_name,
-                  static_cast<unsigned>(header.bits_per_pixel), static_cast<unsigned>(header.plane_count));
-=======
+    return;
+  }
   const auto x_first = static_cast<unsigned>(header.xmin), x_last = static_cast<unsigned>(header.xmax);
   const auto y_first = static_cast<unsigned>(header.ymin), y_last = static_cast<unsigned>(header.ymax);
   switch (whole_header ? check_pcx_header(header, length) : PCX_FAULT_TOO_SHORT) {
@@ -64,7 +59,6 @@ void describe_unloadable_picture(const char* file_name, char* line, std::size_t 
   }
   if (pcx_fault == PCX_FAULT_NO_PALETTE) {
     std::snprintf(line, size, "%s: the pixels run into the palette block (the file is cut short)", file_name);
->>>>>>> main
   } else {
     std::snprintf(line, size, "%s: no memory for the %u x %u picture", file_name,
                   static_cast<unsigned>(picture_width(header)), static_cast<unsigned>(picture_height(header)));
