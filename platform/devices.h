@@ -60,12 +60,32 @@ struct ProgramRoutine {
 struct InterruptState {
   bool enabled = true;
   int handler_depth = 0;
-  uint32_t pending_ticks = 0;  // timer ticks not yet delivered
   std::array<FarPointer, 256> vectors{};
   std::vector<ProgramRoutine> routines;  // code offset -> routine, see code_offset()
 };
 extern InterruptState irq;
 void reset_interrupts();
+
+// ---- The interrupt controller (interrupt_controller.cpp) ----
+constexpr uint8_t IRQ_TIMER = 0;
+constexpr uint8_t IRQ_KEYBOARD = 1;
+constexpr uint8_t IRQ_MOUSE = 4;  // a serial mouse on COM1
+struct InterruptController {
+  uint8_t irr = 0;  // requests latched, one per line
+  uint8_t isr = 0;  // lines in service, until their end of interrupt
+  uint8_t imr = 0;  // masked lines
+  bool read_isr = false;  // port 20h reads the ISR instead of the IRR
+};
+extern InterruptController pic;
+void reset_interrupt_controller();
+void raise_irq(uint8_t line);
+void end_of_interrupt();  // non-specific: the highest-priority line in service
+// The line the controller would hand to the processor now (-1 for none), and taking it.
+int next_interrupt_request();
+bool interrupt_request_waiting();
+int acknowledge_interrupt();
+bool interrupt_controller_port_read(uint16_t port, uint8_t& value);
+bool interrupt_controller_port_write(uint16_t port, uint8_t value);
 bool is_program_routine(FarPointer p);
 void call_interrupt_routine(FarPointer p);
 void call_mouse_routine(FarPointer p, const Registers& regs);
@@ -112,6 +132,10 @@ uint32_t video_rom_address();
 void vbe_bios(Registers& regs, uint16_t es);
 void write_vbe_rom_data(uint8_t* rom);
 void start_in_text_mode();  // the ROM image and the power-on mode 3
+// DOS's console output through the BIOS teletype (console_output.cpp): in a text mode the bytes
+// appear at the cursor, which moves on; newline, carriage return, backspace, tab and bell act as
+// on the console, and the screen scrolls at the bottom.
+void console_output(const char* text);
 
 // ---- DPMI (dpmi.cpp) ----
 void reset_dpmi();
@@ -121,14 +145,12 @@ void dpmi(Registers& regs, void* es_edi);
 void reset_keyboard();
 bool keyboard_port_read(uint16_t port, uint8_t& value);
 bool keyboard_port_write(uint16_t port, uint8_t value);
-bool keyboard_pending();
-void keyboard_deliver();
+void keyboard_interrupt();  // IRQ 1: vector 09h, or the BIOS's handler while that is the original
 
 // ---- Mouse driver (mouse_driver.cpp) ----
 void reset_mouse();
 void mouse_int33(Registers& regs, SegmentRegisters* sregs);
-bool mouse_pending();
-void mouse_deliver();
+void mouse_interrupt();  // IRQ 4: the driver takes one packet
 bool mouse_handler_is_original();  // no event routine of the program is installed
 
 // ---- Machine-wide (machine.cpp) ----

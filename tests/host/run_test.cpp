@@ -161,8 +161,9 @@ TEST_F(HostRunDeathTest, TimeoutStopsTheRunWithStatus3AndStillDumps) {
   const nlohmann::json state = read_json(options_.dump_state);
   EXPECT_EQ(state["exit_reason"], "timeout");
   EXPECT_EQ(state["exit_status"], 3);
-  // Emulated time: the run stops at the first frame at or after the timeout.
-  EXPECT_NEAR(state["emulated_seconds"].get<double>(), 0.26, 0.02);
+  // Emulated time: the run stops at the first frame at or after the timeout, the 18th frame of the
+  // 70 Hz text mode (14285714 ns each).
+  EXPECT_EQ(state["emulated_ns"], 18u * 14'285'714u);
 }
 
 TEST_F(HostRunDeathTest, ScriptQuitEndsTheRunWithStatus0) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -119,10 +121,8 @@ class WindowTest : public ::testing::TestWithParam<const char*> {
     // A folder of the test's own: tests may run side by side.
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(name.begin(), name.end(), '/', '-');
-    // One folder per process: the test cases run in parallel processes under ctest.
-    shots_ = std::filesystem::path(::testing::TempDir()) / ("loupe-window-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(shots_);
-    std::filesystem::create_directories(shots_);
+    scratch_.emplace();
+    shots_ = scratch_->path();
   }
 
   void TearDown() override {
@@ -173,6 +173,7 @@ class WindowTest : public ::testing::TestWithParam<const char*> {
   uint32_t window_id() { return ask<uint32_t>([](host::SdlWindow& w) { return w.id(); }); }
 
   std::string driver_;
+  std::optional<loupe_test::ScratchFolder> scratch_;  // removed with the fixture
   std::filesystem::path shots_;
   host::SdlFrontend frontend_;
   bool powered_off_ = false;

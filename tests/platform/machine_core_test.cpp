@@ -40,13 +40,18 @@ TEST_F(MachineCore, TimerTicksReachVector1CAtAbout18Point2Hertz) {
   EXPECT_EQ(bios_ticks, 182u);
 }
 
-TEST_F(MachineCore, NothingIsDeliveredWhileInterruptsAreDisabled) {
+TEST_F(MachineCore, TicksWhileInterruptsAreDisabledAreLostButOne) {
   pc::set_protected_vector(0x1C, {pc::code_offset(count_tick), pc::code_selector()});
   pc::disable();
-  pc::advance_ns(1'000'000'000ull);
+  pc::advance_ns(5'000'000'000ull);  // 91 ticks fall due
   EXPECT_EQ(ticks_seen, 0);
-  pc::enable();  // the ticks that fell due are delivered at once
-  EXPECT_EQ(ticks_seen, 18);
+  pc::enable();  // the interrupt controller held one request for the timer's line
+  EXPECT_EQ(ticks_seen, 1);
+  uint32_t bios_ticks;
+  std::memcpy(&bios_ticks, pc::linear(0x46C), 4);
+  EXPECT_EQ(bios_ticks, 1u);  // the BIOS clock lost the other 90, as on the real machine
+  pc::advance_ns(1'000'000'000ull);
+  EXPECT_EQ(ticks_seen, 1 + 18);
 }
 
 TEST_F(MachineCore, RetraceBitMarksTheStartOfEveryFrame) {
