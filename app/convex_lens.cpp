@@ -116,13 +116,16 @@ inline void put_row_over_block(const uint8_t* __restrict lens_row, const uint8_t
 // One frame of a mapped lens: each row's kept columns are gathered from the saved block into the
 // lens image and put over the block's place in the buffer, colour 0 transparent. Where a lens
 // pixel is 0 the buffer keeps its own pixel, which is the saved block's, so the row is written
-// whole from the two.
-void gather_lens(const uint8_t* save, uint8_t* block_in_buffer, uint32_t stride, uint16_t n) {
+// whole from the two. Only the first `rows` rows and `columns` columns are written: the part of
+// the square inside the buffer.
+void gather_lens(const uint8_t* save, uint8_t* block_in_buffer, uint32_t stride, uint16_t n, uint32_t columns,
+                 uint32_t rows) {
   const uint16_t* map = lens_cache.source_map;
   const uint16_t* kept = map + uint32_t{n} * n;
   uint8_t* lens = lens_cache.lens_image;
-  for (uint32_t row = 0; row < n; ++row) {
-    const uint32_t first = kept[2 * row], end = kept[2 * row + 1];
+  for (uint32_t row = 0; row < rows; ++row) {
+    const uint32_t end = std::min<uint32_t>(kept[2 * row + 1], columns);
+    const uint32_t first = std::min<uint32_t>(kept[2 * row], end);
     gather_row(save, map + row * n, lens + row * n, first, end);
     put_row_over_block(lens + row * n, save + row * n, block_in_buffer + row * stride, first, end);
   }
@@ -174,8 +177,13 @@ void draw_convex_lens(PixelBuffer buffer, PixelBuffer* save_out, uint16_t x, uin
   PixelBuffer save = *save_out;
   buffer_get_rect(buffer, save, x, y, size, size);
   if (mapped) {
+    // The part of the square inside the buffer; beyond it the lens draws nothing (the bounds
+    // rule of PixelBuffer, which buffer_put_rect_transparent keeps for the large lens).
     const uint32_t stride = graphics_state.buffer_width;
-    gather_lens(save, buffer + y * stride + x, stride, size);
+    if (x >= stride || y >= graphics_state.buffer_height) return;
+    const uint32_t columns = std::min<uint32_t>(size, stride - x);
+    const uint32_t rows = std::min<uint32_t>(size, graphics_state.buffer_height - y);
+    gather_lens(save, buffer + y * stride + x, stride, size, columns, rows);
   } else {
     run_lens_passes(save, size);
     buffer_put_rect_transparent(buffer, lens_cache.lens_image, x, y, size, size);
