@@ -181,7 +181,7 @@ TEST_F(Outputs, AStartUpThatStopsSaysWhyOnStandardError) {
   }
 }
 
-TEST_F(Outputs, FaultsOfTheDataFilesGiveOneWarningLineEach) {
+TEST_F(Outputs, FaultsOfTheDataFilesGiveOneLineEach) {
   const std::string data = std::string(LOUPE_DATA_DIR);
   const auto copy = [&](const char* name, std::uintmax_t bytes) {
     std::ifstream in(data + "/" + name, std::ios::binary);
@@ -204,8 +204,9 @@ TEST_F(Outputs, FaultsOfTheDataFilesGiveOneWarningLineEach) {
   copy("data.fnt", SIZE_MAX);
   copy("tafi3.pcx", 5000);
   r = run("--headless --timeout 0.5" + dir);
-  EXPECT_EQ(lines_with(r.output, "tafi3.pcx is truncated"), 1u) << r.output;
-  EXPECT_EQ(lines_with(r.output, "warning"), 1u) << r.output;
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(lines_with(r.output, "tafi3.pcx: 5000 bytes cannot hold"), 1u) << r.output;
+  EXPECT_EQ(lines_with(r.output, "warning"), 0u) << r.output;
   fs::remove(file("tafi3.pcx"));
   fs::create_directory(file("tafi3.pcx"));
   r = run("--headless" + dir);
