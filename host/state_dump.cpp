@@ -2,11 +2,11 @@
 #include "host/state_dump.h"
 
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #include "app/observation.h"
 #include "host/cp437_font.h"
+#include "host/output_file.h"
 #include "host/screen_image.h"
 #include "platform/machine.h"
 
@@ -146,18 +146,7 @@ nlohmann::json describe_state(const RunEnd& end) {
 }
 
 bool write_state_dump(const std::string& path, const nlohmann::json& state, std::string& error) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    error = "cannot create the file";
-    return false;
-  }
-  out << state.dump(2) << '\n';
-  out.close();
-  if (!out) {
-    error = "cannot write the file";
-    return false;
-  }
-  return true;
+  return write_output_file(path, state.dump(2) + '\n', error);
 }
 
 }  // namespace host
