@@ -179,6 +179,22 @@ TEST_F(MachineCore, WindowDecodesNothingInTextMode) {
   EXPECT_EQ(pc::window_peek(0), 0xFF);
 }
 
+TEST_F(MachineCore, TheDacHasOneAddressRegisterThatMovesOn) {
+  pc::outportb(0x3C8, 0x10);  // write entry 10h
+  for (int v = 1; v <= 6; ++v) pc::outportb(0x3C9, static_cast<uint8_t>(v));
+  EXPECT_EQ(pc::inportb(0x3C8), 0x12);
+  EXPECT_EQ(pc::inportb(0x3C7) & 3, 0);  // write mode
+  pc::outportb(0x3C7, 0x30);  // read mode: the entry is fetched and the address moves on
+  EXPECT_EQ(pc::inportb(0x3C8), 0x31);
+  EXPECT_EQ(pc::inportb(0x3C7) & 3, 3);
+  pc::outportb(0x3C7, 0x11);
+  EXPECT_EQ(pc::inportb(0x3C9), 4);
+  EXPECT_EQ(pc::inportb(0x3C9), 5);
+  EXPECT_EQ(pc::inportb(0x3C9), 6);
+  EXPECT_EQ(pc::inportb(0x3C8), 0x13);
+  EXPECT_EQ(pc::dac()[0x10 * 3], 1);
+}
+
 TEST_F(MachineCore, ClockCountsHundredthsSincePowerOn) {
   EXPECT_EQ(pc::clock_hundredths(), 0u);
   pc::delay_ms(1234);
