@@ -27,6 +27,11 @@ void describe_unloadable_picture(const char* file_name, char* line, std::size_t 
   const bool whole_header = std::fread(&header, 1, sizeof header, file) == sizeof header;
   const long length = file_length(file);  // read before the file is closed
   std::fclose(file);
+  if (length < 0) {
+    // It opens but has no length: a directory, or a device.
+    std::snprintf(line, size, "%s: cannot read the picture file (not a regular file)", file_name);
+    return;
+  }
   const auto x_first = static_cast<unsigned>(header.xmin), x_last = static_cast<unsigned>(header.xmax);
   const auto y_first = static_cast<unsigned>(header.ymin), y_last = static_cast<unsigned>(header.ymax);
   switch (whole_header ? check_pcx_header(header, length) : PCX_FAULT_TOO_SHORT) {

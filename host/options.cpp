@@ -93,7 +93,7 @@ constexpr const char* footer_text =
     "(a second close of the window, Ctrl+C or SIGTERM: the outputs are written first); 1 when the program\n"
     "could not start (the reason is on standard error); 2 for a bad command line or script, an output\n"
     "whose directory is missing or two outputs with one file: nothing ran; 3 when --timeout stopped the\n"
-    "run; 4 when the run went on but an output could not be written (it is left out whole, never half).\n"
+    "run; 4 when the run went on but an output could not be written (no part of it is left behind).\n"
     "Without a display (no DISPLAY or WAYLAND_DISPLAY, or one SDL cannot reach), or with --headless,\n"
     "the run is headless.";
 
@@ -198,7 +198,7 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
       ->check(validator([](const std::string& v) { double s; return parse_seconds(v, s) && s > 0; },
                         "is not a positive number of seconds"))
       ->group("Run");
-  auto* script_option = app.add_option("--script", options.script_file, "scripted keys and mouse, one command a line")
+  auto* script_option = app.add_option("--script", options.script_file, "scripted keys and mouse, one command a line (at most 4 MB, lines of 4096 bytes)")
                             ->type_name("FILE")
                             ->check(CLI::ExistingFile.description(""))
                             ->group("Run");
@@ -242,7 +242,7 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
       ->group("Output");
   app.add_option("--record-from", options.record_from, "start the recording at this moment of emulated time")
       ->type_name("SECONDS")
-      ->check(CLI::NonNegativeNumber)
+      ->check(CLI::NonNegativeNumber.description(""))
       ->group("Output");
   app.add_option("--record-limit", options.record_limit_mb,
                  "the recording ends, complete, before it grows beyond this (default 100; 0: no limit)")

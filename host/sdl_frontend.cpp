@@ -233,7 +233,8 @@ void SdlFrontend::take_screenshot(const ScreenImage& image) {
     last_screenshot_ = path.string();
     std::fprintf(stderr, "loupe: screenshot %s\n", last_screenshot_.c_str());
   } else {
-    std::fprintf(stderr, "loupe: screenshot %s: %s\n", path.string().c_str(), error.c_str());
+    std::fprintf(stderr, "loupe: screenshot %s: %s; the file was not written\n", path.string().c_str(), error.c_str());
+    screenshot_failed_ = true;
   }
 }
 

@@ -49,6 +49,7 @@ class SdlFrontend final : public Frontend {
   FrameResult frame() override;
   // Shows the last screen, its cursor blinking, until a key, a click or a close of the window.
   void hold_last_screen() override;
+  bool output_failed() const override { return screenshot_failed_; }
   void stop() override;
 
   // Waits until the window has taken every host event that was waiting when this was called
@@ -93,6 +94,7 @@ class SdlFrontend final : public Frontend {
   bool screenshot_wanted_ = false;
   unsigned screenshot_number_ = 0;
   std::string last_screenshot_;
+  bool screenshot_failed_ = false;
   std::chrono::steady_clock::time_point last_handed_{};
   bool handed_ = false;
 };

@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -260,6 +262,36 @@ TEST_P(WindowTest, CtrlCInTheTerminalPowersOffAtOnce) {
   run_ms(50);
   EXPECT_TRUE(powered_off_);
   EXPECT_TRUE(bytes_seen.empty());
+}
+
+TEST_P(WindowTest, TheLastScreenStaysUntilAKeyAClickOrAClose) {
+  open();
+  const std::function<void()> dismissals[] = {
+      [] { tap_key(SDL_SCANCODE_SPACE); },
+      [] { push_button(SDL_BUTTON_LEFT, true); },
+      [this] { push_window_event(SDL_WINDOWEVENT_CLOSE, window_id()); },
+      [] { push_quit(); },
+  };
+  for (std::size_t i = 0; i < std::size(dismissals); ++i) {
+    SCOPED_TRACE(i);
+    auto held = std::async(std::launch::async, [this] { frontend_.hold_last_screen(); });
+    // A mouse motion is no answer.
+    push_motion(10, 10);
+    EXPECT_EQ(held.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    dismissals[i]();
+    EXPECT_EQ(held.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    held.wait();
+  }
+}
+
+TEST_P(WindowTest, AWindowThatWouldShowNothingIsRefusedWhenAVisibleOneIsAsked) {
+  if (driver_ != "dummy") GTEST_SKIP() << "only SDL's invisible drivers are refused";
+  host::SdlWindow window;
+  host::WindowSettings settings;
+  settings.visible_only = true;
+  std::string error;
+  EXPECT_FALSE(window.open(settings, {}, error));
+  EXPECT_EQ(error.rfind("no display", 0), 0u) << error;
 }
 
 TEST_P(WindowTest, TheWindowShowsEveryPixelThroughTheDacAtTwiceTheSize) {
