@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "host/recorder.h"
 #include "host/screen_image.h"
 
 struct GifFileType;
@@ -21,23 +22,23 @@ namespace host {
 
 constexpr unsigned GIF_MIN_DELAY_CENTISECONDS = 2;
 
-class GifRecorder {
+class GifRecorder final : public Recorder {
  public:
   GifRecorder() = default;
-  ~GifRecorder();
+  ~GifRecorder() override;
   GifRecorder(const GifRecorder&) = delete;
   GifRecorder& operator=(const GifRecorder&) = delete;
 
   // Creates the file. False, with the reason, if it cannot be written.
-  bool open(const std::string& path, std::string& error);
-  bool is_open() const { return gif_ != nullptr; }
+  bool open(const std::string& path, std::string& error) override;
+  bool is_open() const override { return gif_ != nullptr; }
 
   // The screen as it is at emulated time `at_ns` (nondecreasing from frame to frame).
-  void add_frame(const ScreenImage& image, uint64_t at_ns);
+  void add_frame(const ScreenImage& image, uint64_t at_ns) override;
 
   // Ends the animation: the last frame stays until `end_ns`. False, with the reason, if anything
   // could not be written (now or earlier).
-  bool close(uint64_t end_ns, std::string& error);
+  bool close(uint64_t end_ns, std::string& error) override;
 
   // Frames in the file so far (the last one added is written only when the next differs).
   std::size_t frames_written() const { return frames_written_; }

@@ -56,7 +56,9 @@ int Run::execute(const std::function<int()>& program) {
   pc::power_on(options_.profile);
   if (!options_.record.empty()) {
     std::string error;
-    if (!recorder_.open(options_.record, error)) {
+    recorder_ = make_recorder(options_.record);
+    if (!recorder_ || !recorder_->open(options_.record, error)) {
+      if (!recorder_) error = options_.record + " is not a .gif, .mkv, .webm or .mp4 file";
       std::fprintf(stderr, "loupe: --record: %s\n", error.c_str());
       return EXIT_BAD_OUTPUT;
     }
@@ -79,7 +81,9 @@ void Run::on_frame() {
     save_screenshot(timed[next_timed_screenshot_++].file, capture_screen());
   }
   if (!options_.screenshot_last_graphics.empty() && pc::display_mode().graphics) last_graphics_ = capture_screen();
-  if (recorder_.is_open() && static_cast<double>(now) >= options_.record_from * 1e9) recorder_.add_frame(capture_screen(text_blink_at_frame(pc::counters().retraces)), now);
+  if (recorder_ && recorder_->is_open() && static_cast<double>(now) >= options_.record_from * 1e9) {
+    recorder_->add_frame(capture_screen(text_blink_at_frame(pc::counters().retraces)), now);
+  }
   if (status_) status_->frame();
   if (frontend_ && frontend_->frame() == FrameResult::power_off) end_now({"power_off", 0});
   if (timeout_ns_ && now >= *timeout_ns_) {
@@ -101,9 +105,9 @@ int Run::finish(const RunEnd& end) {
   // Inside the hook the hook itself is running: leave it in place (it does nothing now).
   if (!in_frame_) pc::set_frame_hook(nullptr);
   if (frontend_) frontend_->stop();
-  if (recorder_.is_open()) {
+  if (recorder_ && recorder_->is_open()) {
     std::string error;
-    if (!recorder_.close(pc::now_ns(), error)) std::fprintf(stderr, "loupe: --record: %s\n", error.c_str());
+    if (!recorder_->close(pc::now_ns(), error)) std::fprintf(stderr, "loupe: --record: %s\n", error.c_str());
   }
   if (status_) status_->finish();
 

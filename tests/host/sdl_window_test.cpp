@@ -192,8 +192,37 @@ TEST_P(WindowTest, ScriptedKeysReachTheKeyboardControllerAsSet1Bytes) {
   push_key(SDL_SCANCODE_RSHIFT, false);
   tap_key(SDL_SCANCODE_KP_8);
   run_ms(200);
-  EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x2A, 0x1E, 0x9E, 0xAA, 0xE0, 0x48, 0xE0, 0xC8, 0xE0, 0x1C, 0xE0,
-                                              0x9C, 0x1C, 0x9C, 0x36, 0xB6, 0x48, 0xC8}));
+  // Each key is held for a tap's time, so the makes come first and the breaks a moment later,
+  // each key's bytes in their order.
+  EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x2A, 0x1E, 0xE0, 0x48, 0xE0, 0x1C, 0x1C, 0x36, 0x48, 0x9E, 0xAA,
+                                              0xE0, 0xC8, 0xE0, 0x9C, 0x9C, 0xB6, 0xC8}));
+}
+
+// A key up sooner than a tap's hold (xdotool's 12 ms, the close's Escape) comes up only after
+// the hold, so a program looking at its key table once a frame sees it down; a key held longer
+// comes up when it does. The next press of the same key waits for the gap after that.
+TEST_P(WindowTest, AQuickKeyIsHeldForATapsTime) {
+  open();
+  std::vector<std::pair<uint64_t, uint8_t>> timed;
+  pc::set_protected_vector(0x09, {pc::code_offset(+[] {
+                                    bytes_seen.push_back(pc::inportb(0x60));
+                                    pc::outportb(0x20, 0x20);
+                                  }),
+                                  pc::code_selector()});
+  on_frame_ = [&] {
+    while (timed.size() < bytes_seen.size()) timed.emplace_back(pc::now_ns(), bytes_seen[timed.size()]);
+  };
+  const uint64_t start = pc::now_ns();
+  tap_key(SDL_SCANCODE_Y);
+  tap_key(SDL_SCANCODE_Y);
+  run_ms(400);
+  ASSERT_EQ(bytes_seen, (std::vector<uint8_t>{0x15, 0x95, 0x15, 0x95}));
+  ASSERT_EQ(timed.size(), 4u);
+  const auto ms = [&](std::size_t i) { return static_cast<double>(timed[i].first - start) / 1e6; };
+  // Bytes go out at retraces, so each span may fall short by up to one frame (14.3 ms in text mode).
+  EXPECT_GE(ms(1) - ms(0), 85.0) << "the first break came too soon";
+  EXPECT_GE(ms(2) - ms(1), 35.0) << "the second make did not wait for the gap";
+  EXPECT_GE(ms(3) - ms(2), 85.0);
 }
 
 TEST_P(WindowTest, AutoRepeatSendsTheMakeCodeAgain) {
@@ -202,7 +231,7 @@ TEST_P(WindowTest, AutoRepeatSendsTheMakeCodeAgain) {
   push_key(SDL_SCANCODE_A, true, KMOD_NONE, true);
   push_key(SDL_SCANCODE_A, true, KMOD_NONE, true);
   push_key(SDL_SCANCODE_A, false);
-  run_ms(100);
+  run_ms(200);
   EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x1E, 0x1E, 0x1E, 0x9E}));
 }
 
@@ -220,8 +249,8 @@ TEST_P(WindowTest, HotkeysStayWithTheHost) {
   push_key(SDL_SCANCODE_LCTRL, false);
   // F10 alone is the machine's key.
   tap_key(SDL_SCANCODE_F10);
-  run_ms(200);
-  EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x38, 0xB8, 0x1D, 0x9D, 0x44, 0xC4}));
+  run_ms(300);
+  EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x38, 0x1D, 0x44, 0xB8, 0x9D, 0xC4}));
   EXPECT_FALSE(frontend_.last_screenshot().empty());
   EXPECT_TRUE(std::filesystem::exists(frontend_.last_screenshot()));
   if (driver_ == "x11") {
@@ -244,7 +273,7 @@ TEST_P(WindowTest, KeysHeldWhenTheWindowLosesTheKeyboardAreReleased) {
 TEST_P(WindowTest, FirstCloseTypesEscapeAndTheSecondPowersOff) {
   open();
   push_window_event(SDL_WINDOWEVENT_CLOSE, window_id());
-  run_ms(100);
+  run_ms(200);
   EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x01, 0x81}));
   EXPECT_FALSE(powered_off_);
   EXPECT_EQ(frontend_.close_requests(), 1u);
