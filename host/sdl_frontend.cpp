@@ -139,6 +139,7 @@ void SdlFrontend::with_window(const std::function<void(SdlWindow&)>& task) {
 void SdlFrontend::start() {
   close_requests_ = 0;
   quit_requested_ = screenshot_wanted_ = handed_ = fast_forward_ = false;
+  held_input_.clear();
   screens_handed_ = title_mark_handed_ = 0;
   title_mark_emulated_ = pc::now_ns();
   title_mark_host_ = std::chrono::steady_clock::now();
@@ -148,7 +149,7 @@ void SdlFrontend::start() {
 
 bool SdlFrontend::paused() {
   std::lock_guard lock(mutex_);
-  return paused_;
+  return holding_;
 }
 
 void SdlFrontend::key(int code, bool down, uint64_t now) {
@@ -157,16 +158,28 @@ void SdlFrontend::key(int code, bool down, uint64_t now) {
   });
 }
 
-bool SdlFrontend::take_input() {
+bool SdlFrontend::take_input(bool in_pause) {
   std::vector<HostInput> input;
+  input.swap(held_input_);
   {
     std::lock_guard lock(mutex_);
-    input.swap(input_);
+    input.insert(input.end(), input_.begin(), input_.end());
+    input_.clear();
   }
   // One moment for the whole batch (sending a byte lets a little emulated time pass), so keys
   // that came together keep their order when they are held back.
   const uint64_t now = pc::now_ns();
   for (const HostInput& in : input) {
+    if (in_pause && in.kind != HostInput::Kind::action && in.kind != HostInput::Kind::quit) {
+      // Keys and mouse wait for the machine to run again; so does a close, which resumes it
+      // (the program is to see the Escape and open its dialog).
+      held_input_.push_back(in);
+      if (in.kind == HostInput::Kind::close) {
+        std::lock_guard lock(mutex_);
+        pause_requested_ = false;
+      }
+      continue;
+    }
     switch (in.kind) {
       case HostInput::Kind::key: key(in.a, in.b != 0, now); break;
       case HostInput::Kind::mouse_place: place_mouse(in.a, in.b); break;
@@ -192,7 +205,7 @@ void SdlFrontend::act(HostAction action, bool down) {
     case HostAction::pause:
       if (down) {
         std::lock_guard lock(mutex_);
-        paused_ = !paused_;
+        pause_requested_ = !pause_requested_;
       }
       break;
     case HostAction::fast_forward:
@@ -291,7 +304,7 @@ void SdlFrontend::update_title(bool now) {
   bool is_paused = false;
   {
     std::lock_guard lock(mutex_);
-    is_paused = paused_;
+    is_paused = pause_requested_;
   }
   if (is_paused) {
     title += " - paused (" + std::string(hotkey_keys(HostAction::pause)) + " resumes)";
@@ -308,18 +321,24 @@ void SdlFrontend::update_title(bool now) {
 }
 
 void SdlFrontend::wait_while_paused() {
-  if (!paused()) return;
+  {
+    std::lock_guard lock(mutex_);
+    if (!pause_requested_) return;
+  }
   update_title(true);
   while (true) {
     {
       std::unique_lock lock(mutex_);
+      holding_ = true;
       input_ready_.wait_for(lock, std::chrono::milliseconds(100),
-                            [this] { return !paused_ || stopping_ || !input_.empty(); });
-      if (!paused_ || stopping_) break;
+                            [this] { return !pause_requested_ || stopping_ || !input_.empty(); });
+      const bool resume = !pause_requested_ || stopping_;
+      holding_ = !resume;
+      if (resume) break;
     }
-    // Input while paused: the hotkeys act (a screenshot, the close, resuming), the program's keys
-    // and mouse wait in the machine's devices until it runs again.
-    if (!take_input()) return;
+    // Input while paused: the hotkeys act (a screenshot, resuming); the program's keys and mouse
+    // wait until it runs again.
+    if (!take_input(true)) return;
     if (screenshot_wanted_) {
       screenshot_wanted_ = false;
       take_screenshot(capture_screen(text_blink_at_frame(pc::counters().retraces)));
@@ -334,9 +353,10 @@ void SdlFrontend::wait_while_paused() {
 }
 
 FrameResult SdlFrontend::frame() {
-  if (!take_input()) return FrameResult::power_off;
+  if (!take_input(false)) return FrameResult::power_off;
   wait_while_paused();
-  if (close_requests_ >= 2 || quit_requested_) return FrameResult::power_off;
+  if (quit_requested_) return FrameResult::power_off;
+  if (!held_input_.empty() && !take_input(false)) return FrameResult::power_off;
   held_keys_.due(pc::now_ns(), [](const std::vector<uint8_t>& bytes) {
     for (const uint8_t byte : bytes) pc::keyboard_byte(byte);
   });

@@ -69,7 +69,8 @@ class SdlFrontend final : public Frontend {
   // The last recording started with the hotkey (empty before the first), and whether it runs.
   const std::string& last_recording() const { return last_recording_; }
   bool recording() const { return recording_ != nullptr; }
-  // The machine's thread waits in the frame hook (safe to ask from any thread).
+  // The machine's thread waits in the frame hook for the pause to end (safe to ask from any
+  // thread; the machine's state stands still while it is true).
   bool paused();
   // Screens handed to the window so far.
   uint64_t screens_handed() const { return screens_handed_; }
@@ -86,8 +87,9 @@ class SdlFrontend final : public Frontend {
 
   void run_window(const WindowSettings& settings, std::promise<std::string>& opened);
   void post(HostInput input);
-  // Hands the gathered input on; false when the machine is to be powered off.
-  bool take_input();
+  // Hands the gathered input on (in a pause only the hotkeys; the rest waits); false when the
+  // machine is to be powered off.
+  bool take_input(bool in_pause);
   void act(HostAction action, bool down);
   void key(int code, bool down, uint64_t now);
   void wait_while_paused();
@@ -111,13 +113,15 @@ class SdlFrontend final : public Frontend {
   std::condition_variable input_ready_;  // input came (the machine's thread waits in a pause)
   uint64_t loops_ = 0;
   bool stopping_ = false;
-  bool paused_ = false;
+  bool pause_requested_ = false;  // the pause hotkey's state
+  bool holding_ = false;          // the machine's thread waits in the pause
 
   // The machine's thread only.
   unsigned close_requests_ = 0;
   bool quit_requested_ = false;
   bool screenshot_wanted_ = false;
   bool fast_forward_ = false;
+  std::vector<HostInput> held_input_;  // what came during a pause, for when it ends
   HeldKeys held_keys_;
   unsigned screenshot_number_ = 0;
   std::string last_screenshot_;
