@@ -2,14 +2,16 @@
 // its emulated time in milliseconds (Matroska's own unit; the other containers take it too).
 #include "host/video_recorder.h"
 
+#include "host/output_file.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 }
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@ extern "C" {
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 namespace host {
 
@@ -96,7 +99,14 @@ std::vector<uint8_t> video_frame_rgb(const ScreenImage& image) {
 }
 
 struct VideoRecorder::State {
-  std::string path, temporary;
+  std::string path;
+  OutputFile output;
+  AVIOContext* io = nullptr;
+  uint64_t position = 0, bytes = 0;  // where FFmpeg writes in the file, and the file's length
+  uint64_t largest_packet = 0;
+  uint64_t byte_limit = 0;
+  bool limit_reached = false;
+  uint64_t limit_reached_at_ns = 0;
   AVFormatContext* container = nullptr;
   AVCodecContext* codec = nullptr;
   AVStream* stream = nullptr;
@@ -114,11 +124,31 @@ struct VideoRecorder::State {
     av_packet_free(&packet);
     av_frame_free(&frame);
     avcodec_free_context(&codec);
-    if (container) {
-      if (container->pb) avio_closep(&container->pb);
-      avformat_free_context(container);
+    avformat_free_context(container);
+    if (io) av_freep(&io->buffer);
+    avio_context_free(&io);
+    // An output never committed is discarded with `output`.
+  }
+
+  // FFmpeg's output goes through the file that is complete or absent.
+  static int write_bytes(void* opaque, uint8_t* data, int size) {  // FFmpeg 5 has it without const
+    auto* self = static_cast<State*>(opaque);
+    std::string why;
+    if (!self->output.write(std::string_view(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size)), why)) {
+      if (self->error.empty()) self->error = "writing " + self->path + ": " + why;
+      return AVERROR(EIO);
     }
-    if (!temporary.empty()) std::remove(temporary.c_str());
+    self->position += static_cast<uint64_t>(size);
+    self->bytes = std::max(self->bytes, self->position);
+    return size;
+  }
+  static int64_t seek(void* opaque, int64_t offset, int whence) {
+    auto* self = static_cast<State*>(opaque);
+    if (whence == AVSEEK_SIZE) return static_cast<int64_t>(self->bytes);
+    const off_t at = ::lseek(self->output.fd(), offset, whence & ~AVSEEK_FORCE);
+    if (at < 0) return AVERROR(errno);
+    self->position = static_cast<uint64_t>(at);
+    return at;
   }
 
   bool fail(const std::string& what, int code) {
@@ -132,6 +162,7 @@ struct VideoRecorder::State {
       const int got = avcodec_receive_packet(codec, packet);
       if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return true;
       if (got < 0) return fail("encoding", got);
+      largest_packet = std::max<uint64_t>(largest_packet, static_cast<uint64_t>(packet->size));
       av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
       packet->stream_index = stream->index;
       const int written = av_interleaved_write_frame(container, packet);
@@ -200,53 +231,71 @@ struct VideoRecorder::State {
 
 VideoRecorder::VideoRecorder() = default;
 
-VideoRecorder::~VideoRecorder() = default;  // an unfinished recording's temporary file goes
+VideoRecorder::~VideoRecorder() = default;  // an unfinished recording leaves no file
 
 bool VideoRecorder::is_open() const { return state_ != nullptr; }
+
+void VideoRecorder::set_byte_limit(uint64_t bytes) {
+  if (state_) state_->byte_limit = bytes;
+}
+
+bool VideoRecorder::limit_reached() const { return state_ ? state_->limit_reached : ended_.limit_reached; }
+
+uint64_t VideoRecorder::limit_reached_at_ns() const {
+  return state_ ? state_->limit_reached_at_ns : ended_.limit_reached_at_ns;
+}
+
+uint64_t VideoRecorder::bytes_written() const { return state_ ? state_->bytes : ended_.bytes; }
+
+void VideoRecorder::abandon() { state_.reset(); }
 
 std::string VideoRecorder::encoder() const { return state_ ? state_->encoder : std::string(); }
 
 bool VideoRecorder::open(const std::string& path, std::string& error) {
   state_.reset();
+  ended_ = {};
   const VideoFormat* format = video_format_for(path);
   if (!format) {
     error = path + " is not a .mkv, .webm or .mp4 file";
     return false;
   }
+  // FFmpeg's own reports (the encoder's statistics) stay off the terminal; failures come back
+  // as results and are told by the run.
+  av_log_set_level(AV_LOG_QUIET);
   auto state = std::make_unique<State>();
   state->path = path;
-  // A temporary file beside the target: the rename at the end is then within one file system.
-  const std::filesystem::path target(path);
-  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = mkstemp(pattern.data());
-  if (fd < 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
+  if (!state->output.open(path, error)) return false;
+  // A seek table at the end (mp4's index) needs a file that can be sought in.
+  const bool seekable = ::lseek(state->output.fd(), 0, SEEK_CUR) >= 0;
+  constexpr int IO_BUFFER_SIZE = 1 << 16;
+  auto* buffer = static_cast<unsigned char*>(av_malloc(IO_BUFFER_SIZE));
+  state->io = buffer ? avio_alloc_context(buffer, IO_BUFFER_SIZE, 1, state.get(), nullptr, &State::write_bytes,
+                                          seekable ? &State::seek : nullptr)
+                     : nullptr;
+  if (!state->io) {
+    av_free(buffer);
+    error = "out of memory";
     return false;
   }
-  // Made with the user's umask, as any file a program writes (mkstemp makes it private).
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  ::close(fd);
-  state->temporary = pattern;
-
-  int code = avformat_alloc_output_context2(&state->container, nullptr, format->muxer, state->temporary.c_str());
+  int code = avformat_alloc_output_context2(&state->container, nullptr, format->muxer, nullptr);
   if (code < 0 || !state->container) {
-    error = "cannot write " + path + ": " + av_message(code);
+    error = av_message(code);
     return false;
   }
+  state->container->pb = state->io;
+  state->container->flags |= AVFMT_FLAG_CUSTOM_IO;
   for (const LosslessEncoder* choice : encoders_for(*format)) {
     if (state->open_encoder(*choice)) break;
   }
   if (!state->codec) {
-    error = "cannot write " + path + ": this FFmpeg has no lossless encoder for " + format->extension + " files";
+    error = std::string("this FFmpeg has no lossless encoder for ") + format->extension + " files";
     return false;
   }
   state->stream = avformat_new_stream(state->container, nullptr);
   state->frame = av_frame_alloc();
   state->packet = av_packet_alloc();
   if (!state->stream || !state->frame || !state->packet) {
-    error = "cannot write " + path + ": out of memory";
+    error = "out of memory";
     return false;
   }
   state->stream->time_base = MILLISECONDS;
@@ -255,10 +304,8 @@ bool VideoRecorder::open(const std::string& path, std::string& error) {
   state->frame->format = state->codec->pix_fmt;
   state->frame->width = VIDEO_WIDTH;
   state->frame->height = VIDEO_HEIGHT;
-  if ((code = av_frame_get_buffer(state->frame, 0)) < 0 ||
-      (code = avio_open(&state->container->pb, state->temporary.c_str(), AVIO_FLAG_WRITE)) < 0 ||
-      (code = avformat_write_header(state->container, nullptr)) < 0) {
-    error = "cannot write " + path + ": " + av_message(code);
+  if ((code = av_frame_get_buffer(state->frame, 0)) < 0 || (code = avformat_write_header(state->container, nullptr)) < 0) {
+    error = state->error.empty() ? av_message(code) : state->error;
     return false;
   }
   state->header_written = true;
@@ -275,6 +322,16 @@ void VideoRecorder::add_frame(const ScreenImage& image, uint64_t at_ns) {
   }
   const auto pts = static_cast<int64_t>((at_ns - std::min(at_ns, s.origin_ns) + NS_PER_MS / 2) / NS_PER_MS);
   if (pts <= s.last_pts) return;  // two refreshes within one millisecond: the first stands
+  // A frame could take as much as the largest so far and more; room is kept for twice that and
+  // the container's index, so the file never goes beyond the limit.
+  const uint64_t room = 2 * std::max<uint64_t>(s.largest_packet, 256 * 1024) + 64 * 1024;
+  if (s.byte_limit != 0 && s.bytes + room > s.byte_limit) {
+    if (!s.limit_reached) {
+      s.limit_reached = true;
+      s.limit_reached_at_ns = at_ns;
+    }
+    return;
+  }
   s.last_image = image;
   s.encode(image, pts);
 }
@@ -293,8 +350,10 @@ bool VideoRecorder::close(uint64_t end_ns, std::string& error) {
       s.last_image.pixels.assign(static_cast<std::size_t>(VIDEO_WIDTH) * VIDEO_HEIGHT, 0);
       s.encode(s.last_image, 0);
     } else {
-      // The last picture once more at the end, so it is shown for as long as it was.
-      const auto end_pts = static_cast<int64_t>((end_ns - std::min(end_ns, s.origin_ns)) / NS_PER_MS);
+      // The last picture once more at the end, so it is shown for as long as it was (until the
+      // limit, when the recording stopped there).
+      const uint64_t until = s.limit_reached ? s.limit_reached_at_ns : end_ns;
+      const auto end_pts = static_cast<int64_t>((until - std::min(until, s.origin_ns)) / NS_PER_MS);
       if (end_pts > s.last_pts) s.encode(s.last_image, end_pts);
     }
   }
@@ -307,20 +366,16 @@ bool VideoRecorder::close(uint64_t end_ns, std::string& error) {
     const int trailer = av_write_trailer(s.container);
     if (trailer < 0) s.fail("writing", trailer);
   }
-  if (s.container->pb) {
-    const int closed = avio_closep(&s.container->pb);
-    if (closed < 0) s.fail("writing", closed);
+  if (s.error.empty()) {
+    avio_flush(s.io);
+    if (s.io->error < 0) s.fail("writing", s.io->error);
   }
   if (s.error.empty()) {
-    std::error_code renamed;
-    std::filesystem::rename(s.temporary, s.path, renamed);
-    if (renamed) {
-      s.error = "cannot write " + s.path + ": " + renamed.message();
-    } else {
-      s.temporary.clear();
-    }
+    std::string why;
+    if (!s.output.commit(why)) s.error = "writing " + s.path + ": " + why;
   }
   error = s.error;
+  ended_ = {s.limit_reached, s.limit_reached_at_ns, s.bytes};
   state_.reset();  // a temporary file left by a failure goes with it
   return error.empty();
 }

@@ -10,8 +10,8 @@
 // size (the 720 x 400 text modes, 320 x 200) is stretched to it by whole pixels, as the monitor
 // stretches it; 640 x 480 frames are stored pixel for pixel.
 //
-// The file is written beside its place under a temporary name and takes its name only when the
-// recording is complete, so a failed recording leaves nothing behind.
+// The file is complete or absent (host/output_file.h): FFmpeg writes through it, so a failed
+// recording leaves nothing behind.
 #pragma once
 
 #include <cstdint>
@@ -44,8 +44,13 @@ class VideoRecorder final : public Recorder {
 
   bool open(const std::string& path, std::string& error) override;
   bool is_open() const override;
+  void set_byte_limit(uint64_t bytes) override;
+  bool limit_reached() const override;
+  uint64_t limit_reached_at_ns() const override;
+  uint64_t bytes_written() const override;
   void add_frame(const ScreenImage& image, uint64_t at_ns) override;
   bool close(uint64_t end_ns, std::string& error) override;
+  void abandon() override;
 
   // The encoder in use ("libx264rgb", "ffv1", "libvpx-vp9"), once open.
   std::string encoder() const;
@@ -53,6 +58,12 @@ class VideoRecorder final : public Recorder {
  private:
   struct State;
   std::unique_ptr<State> state_;
+  // What a closed recording leaves to tell.
+  struct Ended {
+    bool limit_reached = false;
+    uint64_t limit_reached_at_ns = 0;
+    uint64_t bytes = 0;
+  } ended_;
 };
 
 // A screen as the video's frame: 640 x 480 RGB bytes, other sizes stretched by whole pixels.
