@@ -175,6 +175,8 @@ int Run::finish(const RunEnd& end) {
   // An output that failed turns a run that went well into status 4; a start-up that stopped
   // keeps its own status, the more important news.
   RunEnd result = end;
+  if (frontend_) frontend_->end_outputs();
+  if (frontend_ && frontend_->output_failed()) outputs_failed_ = true;
   if (outputs_failed_ && result.exit_status != EXIT_COULD_NOT_START) result.exit_status = EXIT_OUTPUT_FAILED;
   if (!options_.dump_state.empty()) {
     std::string error;

@@ -259,10 +259,12 @@ void SdlFrontend::toggle_recording() {
   } while (fs::exists(path) && recording_number_ < 9999);
   auto recorder = make_recorder(path.string());
   std::string error;
-  if (!recorder || !recorder->open(path.string(), error)) {
-    std::fprintf(stderr, "loupe: recording %s: %s\n", path.string().c_str(), error.c_str());
+  if (!recorder->open(path.string(), error)) {
+    std::fprintf(stderr, "loupe: recording %s: %s; the file was not written\n", path.string().c_str(), error.c_str());
+    output_failed_ = true;
     return;
   }
+  recorder->set_byte_limit(settings_.record_limit_bytes);
   recording_ = std::move(recorder);
   last_recording_ = path.string();
   std::fprintf(stderr, "loupe: recording to %s\n", last_recording_.c_str());
@@ -275,7 +277,8 @@ void SdlFrontend::stop_recording() {
   if (recording_->close(pc::now_ns(), error)) {
     std::fprintf(stderr, "loupe: recording %s written\n", last_recording_.c_str());
   } else {
-    std::fprintf(stderr, "loupe: recording %s: %s\n", last_recording_.c_str(), error.c_str());
+    std::fprintf(stderr, "loupe: recording %s: %s; the file was not written\n", last_recording_.c_str(), error.c_str());
+    output_failed_ = true;
   }
   recording_.reset();
   update_title(true);
@@ -372,7 +375,13 @@ FrameResult SdlFrontend::frame() {
       screenshot_wanted_ = false;
       take_screenshot(image);
     }
-    if (recording_) recording_->add_frame(image, pc::now_ns());
+    if (recording_ && !recording_->limit_reached()) {
+      recording_->add_frame(image, pc::now_ns());
+      if (recording_->limit_reached()) {
+        std::fprintf(stderr, "loupe: recording %s reached --record-limit and ends there\n", last_recording_.c_str());
+        stop_recording();
+      }
+    }
     // Only a screen that changed goes to the window: a still picture is not drawn again.
     if (handover_due && (!handed_ || !same_screen(image, last_screen_))) {
       last_screen_ = image;
@@ -448,7 +457,8 @@ void SdlFrontend::take_screenshot(const ScreenImage& image) {
     last_screenshot_ = path.string();
     std::fprintf(stderr, "loupe: screenshot %s\n", last_screenshot_.c_str());
   } else {
-    std::fprintf(stderr, "loupe: screenshot %s: %s\n", path.string().c_str(), error.c_str());
+    std::fprintf(stderr, "loupe: screenshot %s: %s; the file was not written\n", path.string().c_str(), error.c_str());
+    output_failed_ = true;
   }
 }
 
@@ -458,6 +468,7 @@ SdlFrontend::Settings sdl_frontend_settings(const Options& options) {
   settings.window.fullscreen = options.fullscreen;
   settings.window.mouse = options.mouse_capture ? MouseMode::captured : MouseMode::seamless;
   settings.window.fit = options.sharp_fit ? Fit::sharp : Fit::whole;
+  settings.record_limit_bytes = uint64_t{options.record_limit_mb} * 1'000'000;
   settings.window.visible_only = true;
   pc::Profile profile = options.profile;
   profile.real_time = options.real_time.value_or(true);

@@ -42,6 +42,7 @@ class SdlFrontend final : public Frontend {
   struct Settings {
     WindowSettings window;
     std::string screenshot_dir;  // where F12 saves loupe-NNNN.png, Ctrl+F6 loupe-NNNN.mkv
+    uint64_t record_limit_bytes = 0;  // the most a recording of Ctrl+F6 may grow to (0: no limit)
   };
 
   SdlFrontend();
@@ -56,6 +57,8 @@ class SdlFrontend final : public Frontend {
   FrameResult frame() override;
   // Shows the last screen, its cursor blinking, until a key, a click or a close of the window.
   void hold_last_screen() override;
+  void end_outputs() override { stop_recording(); }
+  bool output_failed() const override { return output_failed_; }
   void stop() override;
 
   // Waits until the window has taken every host event that was waiting when this was called
@@ -130,6 +133,7 @@ class SdlFrontend final : public Frontend {
   unsigned recording_number_ = 0;
   std::string last_recording_;
   std::unique_ptr<Recorder> recording_;
+  bool output_failed_ = false;
   std::chrono::steady_clock::time_point last_handed_{};
   bool handed_ = false;
   ScreenImage last_screen_;  // the screen handed last
