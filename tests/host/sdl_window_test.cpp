@@ -25,6 +25,7 @@
 
 #include "host/png_writer.h"
 #include "host/screen_image.h"
+#include "host/script.h"
 #include "host/sdl_frontend.h"
 #include "host/video_recorder.h"
 #include "platform/machine.h"
@@ -187,6 +188,10 @@ class WindowTest : public ::testing::TestWithParam<const char*> {
   std::function<void()> on_frame_;
 };
 
+// A tap's hold and the gap after it, in milliseconds.
+constexpr uint64_t HOLD_MS = host::TAP_HOLD_NS / 1'000'000;
+constexpr uint64_t GAP_MS = host::TAP_GAP_NS / 1'000'000;
+
 TEST_P(WindowTest, ScriptedKeysReachTheKeyboardControllerAsSet1Bytes) {
   open();
   push_key(SDL_SCANCODE_LSHIFT, true);
@@ -198,7 +203,7 @@ TEST_P(WindowTest, ScriptedKeysReachTheKeyboardControllerAsSet1Bytes) {
   push_key(SDL_SCANCODE_RSHIFT, true);
   push_key(SDL_SCANCODE_RSHIFT, false);
   tap_key(SDL_SCANCODE_KP_8);
-  run_ms(200);
+  run_ms(HOLD_MS + 100);
   // Each key is held for a tap's time, so the makes come first and the breaks a moment later,
   // each key's bytes in their order.
   EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x2A, 0x1E, 0xE0, 0x48, 0xE0, 0x1C, 0x1C, 0x36, 0x48, 0x9E, 0xAA,
@@ -222,14 +227,14 @@ TEST_P(WindowTest, AQuickKeyIsHeldForATapsTime) {
   const uint64_t start = pc::now_ns();
   tap_key(SDL_SCANCODE_Y);
   tap_key(SDL_SCANCODE_Y);
-  run_ms(400);
+  run_ms(2 * (HOLD_MS + GAP_MS) + 150);
   ASSERT_EQ(bytes_seen, (std::vector<uint8_t>{0x15, 0x95, 0x15, 0x95}));
   ASSERT_EQ(timed.size(), 4u);
   const auto ms = [&](std::size_t i) { return static_cast<double>(timed[i].first - start) / 1e6; };
   // Bytes go out at retraces, so each span may fall short by up to one frame (14.3 ms in text mode).
-  EXPECT_GE(ms(1) - ms(0), 85.0) << "the first break came too soon";
+  EXPECT_GE(ms(1) - ms(0), static_cast<double>(HOLD_MS) - 15.0) << "the first break came too soon";
   EXPECT_GE(ms(2) - ms(1), 35.0) << "the second make did not wait for the gap";
-  EXPECT_GE(ms(3) - ms(2), 85.0);
+  EXPECT_GE(ms(3) - ms(2), static_cast<double>(HOLD_MS) - 15.0);
 }
 
 TEST_P(WindowTest, AutoRepeatSendsTheMakeCodeAgain) {
@@ -238,7 +243,7 @@ TEST_P(WindowTest, AutoRepeatSendsTheMakeCodeAgain) {
   push_key(SDL_SCANCODE_A, true, KMOD_NONE, true);
   push_key(SDL_SCANCODE_A, true, KMOD_NONE, true);
   push_key(SDL_SCANCODE_A, false);
-  run_ms(200);
+  run_ms(HOLD_MS + 100);
   EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x1E, 0x1E, 0x1E, 0x9E}));
 }
 
@@ -273,14 +278,14 @@ TEST_P(WindowTest, KeysHeldWhenTheWindowLosesTheKeyboardAreReleased) {
   // Their late key-up events find nothing to release.
   push_key(SDL_SCANCODE_A, false);
   push_key(SDL_SCANCODE_RCTRL, false);
-  run_ms(200);
+  run_ms(HOLD_MS + 100);
   EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x1E, 0xE0, 0x1D, 0x9E, 0xE0, 0x9D}));
 }
 
 TEST_P(WindowTest, FirstCloseTypesEscapeAndTheSecondPowersOff) {
   open();
   push_window_event(SDL_WINDOWEVENT_CLOSE, window_id());
-  run_ms(200);
+  run_ms(HOLD_MS + 100);
   EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x01, 0x81}));
   EXPECT_FALSE(powered_off_);
   EXPECT_EQ(frontend_.close_requests(), 1u);
