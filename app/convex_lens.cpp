@@ -116,9 +116,14 @@ void draw_convex_lens(PixelBuffer buffer, PixelBuffer* save_out, uint16_t x, uin
   PixelBuffer save = *save_out;
   buffer_get_rect(buffer, save, x, y, size, size);
   if (mapped) {
+    // The part of the square inside the buffer; beyond it the lens draws nothing (the bounds
+    // rule of PixelBuffer, which buffer_put_rect_transparent keeps for the large lens).
     const uint32_t stride = graphics_state.buffer_width;
+    if (x >= stride || y >= graphics_state.buffer_height) return;
+    const uint32_t columns = std::min<uint32_t>(size, stride - x);
+    const uint32_t rows = std::min<uint32_t>(size, graphics_state.buffer_height - y);
     gather_lens(lens_cache.source_map, save, lens_cache.lens_image, buffer + y * stride + x, stride,
-                size);
+                size, columns, rows);
   } else {
     run_lens_passes(save, size);
     buffer_put_rect_transparent(buffer, lens_cache.lens_image, x, y, size, size);

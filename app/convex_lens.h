@@ -28,8 +28,8 @@ extern LensCache lens_cache;
 // graphics_state.buffer_width) into *save_out and draws the lens over it, colour 0 transparent.
 // On a change of size or zoom the caller's save image is freed and replaced, so the caller must
 // re-read *save_out after every call. Does nothing for a zoom below 1, and nothing when an image
-// cannot be allocated (the next call tries again). No clipping: the square must lie inside the
-// buffer.
+// cannot be allocated (the next call tries again). A square that reaches past the buffer is
+// clipped to it: the lens reads 0 (transparent) beyond the buffer and draws only inside it.
 void draw_convex_lens(PixelBuffer buffer, PixelBuffer* save_out, uint16_t x, uint16_t y,
                       uint16_t size, float zoom);
 

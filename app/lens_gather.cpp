@@ -118,16 +118,20 @@ inline void put_over_block(const uint8_t* __restrict lens_row, const uint8_t* __
   }
 }
 
-// The frame pixel by pixel: each kept column gathered through its own offset.
+// The frame pixel by pixel: each kept column gathered through its own offset, and put where it
+// lies inside the buffer.
 void gather_each_pixel(const MapParts& parts, const uint8_t* save, uint8_t* lens,
-                       uint8_t* block_in_buffer, uint32_t stride, uint16_t n) {
+                       uint8_t* block_in_buffer, uint32_t stride, uint16_t n, uint32_t columns,
+                       uint32_t rows) {
   for (uint32_t row = 0; row < n; ++row) {
     const RowPlan& plan = parts.plans[row];
     const uint32_t first = plan.first;
     const uint32_t count = plan.end > plan.first ? plan.end - first : 0;
     uint8_t* lens_row = lens + row * n + first;
     gather(save, parts.offsets + row * n + first, lens_row, count);
-    put_over_block(lens_row, save + row * n + first, block_in_buffer + row * stride + first, count);
+    if (row >= rows || first >= columns) continue;
+    const uint32_t shown = std::min(count, columns - first);
+    put_over_block(lens_row, save + row * n + first, block_in_buffer + row * stride + first, shown);
   }
 }
 
@@ -216,13 +220,15 @@ void build_lens_source_map(uint8_t* map, uint8_t* lens_image, uint16_t n, uint16
 }
 
 void gather_lens(const uint8_t* map, const uint8_t* save, uint8_t* lens_image,
-                 uint8_t* block_in_buffer, uint32_t stride, uint16_t n) {
+                 uint8_t* block_in_buffer, uint32_t stride, uint16_t n, uint32_t columns,
+                 uint32_t rows) {
   const MapParts parts(const_cast<uint8_t*>(map), n);
 #ifdef LOUPE_LENS_SHUFFLES
-  if (lens_gather_shuffles && n >= SPREAD) {
+  // The shuffles write whole windows of sixteen: only for a square wholly inside the buffer.
+  if (lens_gather_shuffles && n >= SPREAD && columns == n && rows == n) {
     gather_and_spread(parts, save, lens_image, block_in_buffer, stride, n);
     return;
   }
 #endif
-  gather_each_pixel(parts, save, lens_image, block_in_buffer, stride, n);
+  gather_each_pixel(parts, save, lens_image, block_in_buffer, stride, n, columns, rows);
 }

@@ -21,9 +21,11 @@ void build_lens_source_map(uint8_t* map, uint8_t* lens_image, uint16_t n, uint16
                            uint16_t source_span);
 
 // One frame: the lens image from the saved n x n block, and the block's place in the buffer (its
-// top-left pixel and the buffer's row stride) showing the lens, colour 0 transparent.
+// top-left pixel and the buffer's row stride) showing the lens, colour 0 transparent, in its
+// first `rows` rows and `columns` columns only: the part of the square inside the buffer.
 void gather_lens(const uint8_t* map, const uint8_t* save, uint8_t* lens_image,
-                 uint8_t* block_in_buffer, uint32_t stride, uint16_t n);
+                 uint8_t* block_in_buffer, uint32_t stride, uint16_t n, uint32_t columns,
+                 uint32_t rows);
 
 // Whether gather_lens spreads the distinct pixels with byte shuffles; true where the processor
 // has them. Tests turn it off to check the pixel-by-pixel gather as well.

@@ -11,6 +11,7 @@
 #include "app/main.h"
 #include "host/builtin_tour.h"
 #include "host/data_dir.h"
+#include "host/data_files_check.h"
 #include "host/exit_status.h"
 #include "host/frontend.h"
 #include "host/options.h"
@@ -157,6 +158,9 @@ int main(int argc, char** argv) {
   if (!data_dir.empty() && chdir(data_dir.c_str()) != 0) {
     std::fprintf(stderr, "loupe: cannot enter the data directory %s: %s\n", data_dir.c_str(), std::strerror(errno));
     return EXIT_BAD_COMMAND_LINE;
+  }
+  for (const std::string& warning : host::check_data_files(data_dir)) {
+    std::fprintf(stderr, "loupe: warning: %s\n", warning.c_str());
   }
 
   host::Run run(options, frontend.get(), std::move(script));

@@ -38,7 +38,11 @@ struct Clock {
   uint64_t frame_start = 0;       // start of the current display frame (its retrace begins here)
   uint64_t frame_period = 0;      // ns per frame at the current mode's refresh
   uint64_t next_frame = 0;
-  int64_t wall_origin_ns = 0;     // host clock at power-on (real-time mode)
+  // Real-time mode: the emulated clock follows the host's from an anchor, at a rate (emulated
+  // per host second; 0 leaves it unpaced, as fast as the host computes).
+  int64_t wall_origin_ns = 0;     // host clock at the anchor
+  uint64_t anchor_now = 0;        // emulated time at the anchor
+  double rate = 1.0;
 };
 extern Clock clock;
 void reset_clock();
@@ -95,14 +99,16 @@ struct Video {
   std::vector<uint8_t> vram;           // video memory plus a guard bank
   uint32_t vram_size = 0;              // without the guard
   std::array<uint8_t, 768> dac{};
-  uint8_t dac_read_index = 0, dac_write_index = 0, dac_read_step = 0, dac_write_step = 0;
-  uint8_t dac_state = 0;               // 0 after a write index, 3 after a read index
-  uint8_t seq_index = 0, gr_index = 0, ati_index = 0;
-  std::array<uint8_t, 256> seq{}, gr{}, ati{};
-  uint8_t reg_3cd = 0;
-  uint32_t read_base = 0, write_base = 0;  // where loads and stores through the window go
+  uint8_t dac_address = 0;             // the DAC's one address register
+  uint8_t dac_step = 0;                // red, green or blue of the entry in transfer
+  uint8_t dac_state = 0;               // 0 after a write address, 3 after a read address
+  std::array<uint8_t, 3> dac_read_latch{}, dac_write_latch{};
+  uint8_t seq_index = 0, gr_index = 0;
+  std::array<uint8_t, 256> seq{}, gr{};
+  // Where the window's two 32 KB halves (offsets 0 and 8000h) load from and store to, in bytes of
+  // video memory; a card with one window keeps each second half 32 KB after the first.
+  std::array<uint32_t, 2> load_base{0, 0x8000}, store_base{0, 0x8000};
   uint32_t mirrored = 0;               // bytes past the end that mirror the start (see place_window)
-  uint32_t vbe_window_a = 0, vbe_window_b = 0;
   DisplayMode mode;
   std::vector<uint8_t> blank_window;   // what loads give outside graphics modes (0xFF)
   std::vector<uint8_t> lost_stores;    // where stores go outside graphics modes
@@ -114,12 +120,21 @@ extern Video video;
 void reset_video();
 void place_window();  // point loads and stores through the window where the card decodes them
 void fold_mirror();
-void set_banks(uint32_t read, uint32_t write);          // in 64 KB banks
-void set_window_bases(uint32_t read, uint32_t write);   // in bytes of video memory
+// One window: loads from video memory at `read`, stores to `write` (bytes).
+void set_window_bases(uint32_t read, uint32_t write);
+// Two halves: offsets 0-7FFFh at `low`, 8000h-FFFFh at `high`, loads and stores alike.
+void set_window_halves(uint32_t low, uint32_t high);
 bool video_port_read(uint16_t port, uint8_t& value);
 bool video_port_write(uint16_t port, uint8_t value);
 void video_bios(Registers& regs, uint16_t& es);
-void vbe_window_control(Registers& regs);
+// INT 10h function 00h, and the mode it sets (video_bios.cpp).
+bool set_bios_mode(uint8_t number, bool clear);
+void enter_mode(uint16_t number, bool graphics, uint16_t width, uint16_t height, bool clear);
+// Where the video BIOS ROM is, or 0 when there is none.
+uint32_t video_rom_address();
+// The VESA BIOS Extensions (vbe_bios.cpp): INT 10h AH = 4Fh, and their tables in the ROM.
+void vbe_bios(Registers& regs, uint16_t es);
+void write_vbe_rom_data(uint8_t* rom);
 void start_in_text_mode();  // the ROM image and the power-on mode 3
 // DOS's console output through the BIOS teletype (console_output.cpp): in a text mode the bytes
 // appear at the cursor, which moves on; newline, carriage return, backspace, tab and bell act as

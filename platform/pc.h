@@ -32,12 +32,14 @@ uint8_t* linear(uint32_t physical);
 // block move stops at the window's end.
 
 namespace detail {
-extern const uint8_t* window_loads;  // where loads through the window come from now
-extern uint8_t* window_stores;       // where stores through the window go now
+// Where loads and stores through each 32 KB half of the window go now (a card may map the halves
+// apart; with one window the second half follows the first).
+extern const uint8_t* window_loads[2];
+extern uint8_t* window_stores[2];
 }  // namespace detail
 
-inline uint8_t window_peek(uint16_t offset) { return detail::window_loads[offset]; }
-inline void window_poke(uint16_t offset, uint8_t value) { detail::window_stores[offset] = value; }
+inline uint8_t window_peek(uint16_t offset) { return detail::window_loads[offset >> 15][offset & 0x7FFF]; }
+inline void window_poke(uint16_t offset, uint8_t value) { detail::window_stores[offset >> 15][offset & 0x7FFF] = value; }
 
 // Block moves through the window; they cost video bus time for every byte.
 void window_put(uint32_t offset, const void* source, std::size_t bytes);

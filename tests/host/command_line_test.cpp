@@ -16,6 +16,7 @@
 #include "host/png_writer.h"
 #include "tests/host/gif_decode.h"
 #include "tests/host/loupe_binary.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -29,6 +30,11 @@ class CommandLine : public ::testing::Test {
   void SetUp() override {
     if (!std::filesystem::exists(loupe)) GTEST_SKIP() << "loupe is not built";
   }
+
+  // The files a test writes, in a folder of its own that goes with the test.
+  std::string temp_file(const std::string& name) const { return folder_.file(name); }
+
+  loupe_test::ScratchFolder folder_;
 };
 
 TEST_F(CommandLine, WithoutADisplayItSaysSoAndRunsHeadless) {
@@ -58,13 +64,6 @@ TEST_F(CommandLine, RefusalsEndWithStatus2BeforeAnythingRuns) {
     EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("\xFE"), std::string::npos) << "the program ran: " << r.output;
   }
-}
-
-// The files a test writes, in a folder of this test process's own.
-std::string temp_file(const std::string& name) {
-  const auto folder = std::filesystem::path(::testing::TempDir()) / ("loupe-command-line-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  return (folder / name).string();
 }
 
 std::string file_bytes(const std::string& path) {

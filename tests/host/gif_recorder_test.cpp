@@ -12,6 +12,7 @@
 #include "host/gif_recorder.h"
 #include "host/screen_image.h"
 #include "tests/host/gif_decode.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -45,9 +46,7 @@ using gif_test::Decoded;
 class GifRecording : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = (std::filesystem::path(::testing::TempDir()) /
-             (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".gif"))
-                .string();
+    path_ = folder_.file("run.gif");
     std::string error;
     ASSERT_TRUE(recorder_.open(path_, error)) << error;
   }
@@ -69,6 +68,7 @@ class GifRecording : public ::testing::Test {
     }
   }
 
+  loupe_test::ScratchFolder folder_;
   std::string path_;
   host::GifRecorder recorder_;
 };
@@ -163,7 +163,8 @@ TEST(GifRecorderFiles, AnUnwritablePathIsRefusedWithTheDirectoryThatIsMissing) {
 }
 
 TEST(GifRecorderFiles, ARunWithoutFramesStillLeavesAValidPicture) {
-  const std::string path = (std::filesystem::path(::testing::TempDir()) / "empty-run.gif").string();
+  const loupe_test::ScratchFolder folder;
+  const std::string path = folder.file("empty-run.gif");
   std::string error;
   {
     host::GifRecorder recorder;

@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -177,6 +179,39 @@ TEST_F(Outputs, AStartUpThatStopsSaysWhyOnStandardError) {
     EXPECT_EQ(r.status, 1) << c.arguments;
     EXPECT_NE(r.output.find(c.reason), std::string::npos) << c.arguments << ": " << r.output;
   }
+}
+
+TEST_F(Outputs, FaultsOfTheDataFilesGiveOneLineEach) {
+  const std::string data = std::string(LOUPE_DATA_DIR);
+  const auto copy = [&](const char* name, std::uintmax_t bytes) {
+    std::ifstream in(data + "/" + name, std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    content.resize(std::min<std::uintmax_t>(bytes, content.size()));
+    std::ofstream(file(name), std::ios::binary) << content;
+  };
+  const auto lines_with = [](const std::string& output, const std::string& what) {
+    std::size_t count = 0;
+    for (std::size_t at = output.find(what); at != std::string::npos; at = output.find(what, at + 1)) ++count;
+    return count;
+  };
+  const std::string dir = " --data-dir '" + folder_.string() + "'";
+  copy("tafi3.pcx", SIZE_MAX);
+  Result r = run("--headless --timeout 0.5" + dir);
+  EXPECT_EQ(lines_with(r.output, "warning: data.fnt is not in " + folder_.string()), 1u) << r.output;
+  copy("data.fnt", 3000);
+  r = run("--headless --timeout 0.5" + dir);
+  EXPECT_EQ(lines_with(r.output, "data.fnt has 3000 bytes, the font needs 7680"), 1u) << r.output;
+  copy("data.fnt", SIZE_MAX);
+  copy("tafi3.pcx", 5000);
+  r = run("--headless --timeout 0.5" + dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(lines_with(r.output, "tafi3.pcx: 5000 bytes cannot hold"), 1u) << r.output;
+  EXPECT_EQ(lines_with(r.output, "warning"), 0u) << r.output;
+  fs::remove(file("tafi3.pcx"));
+  fs::create_directory(file("tafi3.pcx"));
+  r = run("--headless" + dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.output.find("tafi3.pcx: cannot read the picture file (not a regular file)"), std::string::npos) << r.output;
 }
 
 TEST_F(Outputs, ADisplayThatCannotBeReachedRunsHeadlessAndEnds) {
