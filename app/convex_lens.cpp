@@ -176,7 +176,11 @@ void draw_convex_lens(PixelBuffer buffer, PixelBuffer* save_out, uint16_t x, uin
   }
   PixelBuffer save = *save_out;
   buffer_get_rect(buffer, save, x, y, size, size);
+  // The processor's time for the lens as the passes make it, whichever way it is computed here:
+  // two stepped passes over the square, then the masked copy into the buffer.
+  pc::cpu_work(pc::Work::stepped_pixels, 2u * size * size);
   if (mapped) {
+    pc::cpu_work(pc::Work::masked_pixels, uint32_t{size} * size);
     // The part of the square inside the buffer; beyond it the lens draws nothing (the bounds
     // rule of PixelBuffer, which buffer_put_rect_transparent keeps for the large lens).
     const uint32_t stride = graphics_state.buffer_width;

@@ -172,8 +172,8 @@ void buffer_get_rect(const uint8_t* large_image, PixelBuffer compact_image, uint
   for (uint32_t row = 0; row < height; ++row) {
     uint8_t* target = compact_image + row * width;
     const uint32_t columns = row < part.rows ? part.columns : 0;
-    if (columns > 0) std::memcpy(target, large_image + (y + row) * stride + x, columns);
-    if (columns < width) std::memset(target + columns, 0, width - columns);
+    if (columns > 0) pc::mem_copy(target, large_image + (y + row) * stride + x, columns);
+    if (columns < width) pc::mem_set(target + columns, 0, width - columns);
   }
 }
 
@@ -183,7 +183,7 @@ void buffer_put_rect(PixelBuffer large_image, const uint8_t* compact_image, uint
   const ImagePart part = part_inside_large_image(x, y, width, height);
   if (part.columns == 0) return;
   for (uint32_t row = 0; row < part.rows; ++row) {
-    std::memcpy(large_image + (y + row) * stride + x, compact_image + row * width, part.columns);
+    pc::mem_copy(large_image + (y + row) * stride + x, compact_image + row * width, part.columns);
   }
 }
 
@@ -216,6 +216,7 @@ void buffer_put_rect_transparent(PixelBuffer large_image, const uint8_t* compact
   const uint32_t stride = graphics_state.buffer_width;
   const ImagePart part = part_inside_large_image(x, y, width, height);
   if (part.columns == 0) return;
+  pc::cpu_work(pc::Work::masked_pixels, part.columns * part.rows);
   for (uint32_t row = 0; row < part.rows; ++row) {
     copy_row_transparent(large_image + (y + row) * stride + x, compact_image + row * width, part.columns);
   }
@@ -245,8 +246,8 @@ void copy_rect_between(PixelBuffer destination, const uint8_t* source, uint16_t 
     return;
   }
   for (uint32_t row = 0; row < height; ++row) {
-    // memmove: the two images may be one and the same.
-    std::memmove(destination + (destination_y + row) * destination_width + destination_x,
+    // The runtime's copy is a memmove: the two images may be one and the same.
+    pc::mem_copy(destination + (destination_y + row) * destination_width + destination_x,
                  source + (source_y + row) * source_width + source_x, width);
   }
 }
