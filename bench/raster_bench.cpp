@@ -75,19 +75,19 @@ void BM_PutBufferViewDemoView(benchmark::State& state) {
 }
 BENCHMARK(BM_PutBufferViewDemoView);
 
-// The whole screen read back into an image through the window's read bank, as the dialog saves
-// what lies under it.
-void BM_GetScreenRectFullScreen(benchmark::State& state) {
+// The view's rectangle read back into an image through the window's read bank, as the dialog
+// saves what lies under it: the same rows as the view, the other way.
+void BM_GetScreenRectDemoView(benchmark::State& state) {
   enter_640x480();
-  std::vector<uint8_t> image(640 * 480);
+  std::vector<uint8_t> image(uint32_t{VIEW_WIDTH} * VIEW_HEIGHT);
   for (auto _ : state) {
-    get_screen_rect(image.data(), 0, 0, 640, 480);
+    get_screen_rect(image.data(), 15, 5, VIEW_WIDTH, VIEW_HEIGHT);
     benchmark::DoNotOptimize(image.data());
     benchmark::ClobberMemory();
   }
-  report_bytes(state, 640 * 480);
+  report_bytes(state, uint64_t{VIEW_WIDTH} * VIEW_HEIGHT);
 }
-BENCHMARK(BM_GetScreenRectFullScreen);
+BENCHMARK(BM_GetScreenRectDemoView);
 
 // The same 470 rows copied into ordinary memory of the screen's shape: the physical limit.
 void BM_MemcpyDemoViewRows(benchmark::State& state) {
@@ -213,7 +213,9 @@ std::vector<uint8_t> encode_pcx(const std::vector<uint8_t>& pixels, uint16_t wid
 // Loading a 640 x 800 picture from a file, as the demonstration's start-up does. The file is
 // kept as pcx_bench_640x800.pcx in the temporary folder, for timing other decoders against.
 void BM_LoadPcxPicture640x800(benchmark::State& state) {
-  pc::power_on(pc::Profile{});
+  pc::Profile profile;
+  profile.processor.clock_khz = 0;  // the host's own processor, as with --cpu host
+  pc::power_on(profile);
   pc::set_stdout_echo(false);
   graphics_state = GraphicsState{};
   const std::vector<uint8_t> file = encode_pcx(make_picture(), PICTURE_WIDTH, PICTURE_HEIGHT);
