@@ -25,9 +25,9 @@ BENCHMARKS = {
     "BM_ThreePlainCopies150": ("Convex lens", None, None, "three memcpy passes over 150 x 150 bytes"),
     "BM_PutBufferViewDemoView": ("Raster", "BM_MemcpyDemoViewRows", ("ratio", 1.5),
                                  "the loop's 610 x 470 view to the banked screen; goal: within 1.5x of its peer"),
-    "BM_GetScreenRectFullScreen": ("Raster", "BM_memcpy_same_bytes", ("ratio", 2.0),
-                                   "the whole screen read into an image through the read bank; goal: within 2x "
-                                   "of its peer"),
+    "BM_GetScreenRectDemoView": ("Raster", "BM_MemcpyDemoViewRows", ("ratio", 2.0),
+                                 "the view's 610 x 470 rectangle read from the screen into an image through the "
+                                 "read bank; goal: within 2x of its peer"),
     "BM_MemcpyDemoViewRows": ("Raster", None, None, "the same rows copied into ordinary memory"),
     "BM_FillScreenRectFullScreen": ("Raster", "BM_MemsetFullScreen", None, "fill_screen_rect of the whole screen"),
     "BM_MemsetFullScreen": ("Raster", None, None, "memset of 640 x 480 bytes"),
@@ -174,6 +174,16 @@ def main(json_path, markdown_path):
     missing = [name for name in BENCHMARKS if name not in found]
     if missing:
         lines += ["Not in this run: " + ", ".join(f"`{n}`" for n in missing) + ".", ""]
+    # The window's CPU figures come from scripts/measure-window-cpu: kept as they are.
+    try:
+        with open(markdown_path) as f:
+            previous = f.read()
+        start = previous.find("\n## The window\n")
+        if start >= 0:
+            end = previous.find("\n## ", start + 1)
+            lines += [previous[start + 1:end if end >= 0 else len(previous)].rstrip("\n"), ""]
+    except OSError:
+        pass
     with open(markdown_path, "w") as f:
         f.write("\n".join(lines))
 
