@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/pcx_picture.h"
+#include "bench/free_bus_machine.h"
 #include "display/adapter.h"
 #include "display/graphics_state.h"
 #include "display/screen.h"
@@ -42,13 +43,9 @@ std::vector<uint8_t> make_picture() {
   return picture;
 }
 
-// 640 x 480 on the default machine, with the picture as the large image.
+// 640 x 480 on the free-bus machine, with the picture as the large image.
 void enter_640x480() {
-  pc::power_on(pc::Profile{});
-  pc::set_stdout_echo(false);
-  graphics_state = GraphicsState{};
-  graphics_state.adapter = ADAPTER_ET4000;
-  set_mode(MODE_640X480);
+  start_free_bus_640x480();
   graphics_state.buffer_width = PICTURE_WIDTH;
   graphics_state.buffer_height = PICTURE_HEIGHT;
 }
@@ -77,6 +74,20 @@ void BM_PutBufferViewDemoView(benchmark::State& state) {
   report_bytes(state, uint64_t{VIEW_WIDTH} * VIEW_HEIGHT);
 }
 BENCHMARK(BM_PutBufferViewDemoView);
+
+// The view's rectangle read back into an image through the window's read bank, as the dialog
+// saves what lies under it: the same rows as the view, the other way.
+void BM_GetScreenRectDemoView(benchmark::State& state) {
+  enter_640x480();
+  std::vector<uint8_t> image(uint32_t{VIEW_WIDTH} * VIEW_HEIGHT);
+  for (auto _ : state) {
+    get_screen_rect(image.data(), 15, 5, VIEW_WIDTH, VIEW_HEIGHT);
+    benchmark::DoNotOptimize(image.data());
+    benchmark::ClobberMemory();
+  }
+  report_bytes(state, uint64_t{VIEW_WIDTH} * VIEW_HEIGHT);
+}
+BENCHMARK(BM_GetScreenRectDemoView);
 
 // The same 470 rows copied into ordinary memory of the screen's shape: the physical limit.
 void BM_MemcpyDemoViewRows(benchmark::State& state) {
@@ -202,7 +213,9 @@ std::vector<uint8_t> encode_pcx(const std::vector<uint8_t>& pixels, uint16_t wid
 // Loading a 640 x 800 picture from a file, as the demonstration's start-up does. The file is
 // kept as pcx_bench_640x800.pcx in the temporary folder, for timing other decoders against.
 void BM_LoadPcxPicture640x800(benchmark::State& state) {
-  pc::power_on(pc::Profile{});
+  pc::Profile profile;
+  profile.processor.clock_khz = 0;  // the host's own processor, as with --cpu host
+  pc::power_on(profile);
   pc::set_stdout_echo(false);
   graphics_state = GraphicsState{};
   const std::vector<uint8_t> file = encode_pcx(make_picture(), PICTURE_WIDTH, PICTURE_HEIGHT);

@@ -5,20 +5,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <type_traits>
 
 #include "app/main.h"
-#include "app/playground.h"
 #include "host/builtin_tour.h"
 #include "host/data_dir.h"
+#include "host/data_files_check.h"
+#include "host/exit_status.h"
 #include "host/frontend.h"
 #include "host/options.h"
+#include "host/output_paths.h"
 #include "host/run.h"
 #include "host/script.h"
 #include "host/state_dump.h"
+#include "playground/playground.h"
 
 #ifdef LOUPE_HAVE_SDL
 #include "host/sdl_frontend.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr int EXIT_BAD_COMMAND_LINE = 2;
+using host::EXIT_BAD_COMMAND_LINE;
 
 // The program's entry; its result is the exit status when it gives one.
 template <typename Entry>
@@ -50,14 +51,19 @@ bool load_script(const host::Options& options, std::optional<host::Script>& scri
   std::string text;
   std::string where;
   if (!options.script_file.empty()) {
-    std::ifstream in(options.script_file, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (!in) {
-      std::fprintf(stderr, "loupe: cannot read the script %s\n", options.script_file.c_str());
+    // One byte more than a script may have is enough to refuse it: a device that never ends
+    // (/dev/zero) is not read to the end.
+    std::FILE* file = std::fopen(options.script_file.c_str(), "rb");
+    if (file) {
+      text.resize(host::MAX_SCRIPT_BYTES + 1);
+      text.resize(std::fread(text.data(), 1, text.size(), file));
+    }
+    if (!file || std::ferror(file)) {
+      std::fprintf(stderr, "loupe: cannot read the script %s: %s\n", options.script_file.c_str(), std::strerror(errno));
+      if (file) std::fclose(file);
       return false;
     }
-    text = content.str();
+    std::fclose(file);
     where = options.script_file + ":";
   } else if (options.has_script_text) {
     text = options.script_text;
@@ -68,7 +74,11 @@ bool load_script(const host::Options& options, std::optional<host::Script>& scri
   host::Script compiled;
   host::ScriptError error;
   if (!host::parse_script(text, compiled, error)) {
-    std::fprintf(stderr, "loupe: %s%d: %s\n", where.c_str(), error.line, error.message.c_str());
+    if (error.line == 0) {
+      std::fprintf(stderr, "loupe: %s %s\n", where.c_str(), error.message.c_str());
+    } else {
+      std::fprintf(stderr, "loupe: %s%d: %s\n", where.c_str(), error.line, error.message.c_str());
+    }
     return false;
   }
   // Screenshot names are the user's, relative to where loupe was started.
@@ -123,6 +133,10 @@ int main(int argc, char** argv) {
   }
   std::optional<host::Script> script;
   if (!load_script(options, script)) return EXIT_BAD_COMMAND_LINE;
+  if (std::string error; !host::check_output_paths(options, script, error)) {
+    std::fputs(error.c_str(), stderr);
+    return EXIT_BAD_COMMAND_LINE;
+  }
 
   std::unique_ptr<host::Frontend> frontend;
   if (!options.headless) {
@@ -130,6 +144,7 @@ int main(int argc, char** argv) {
     if (!display_available()) {
       std::fputs("loupe: no display (DISPLAY and WAYLAND_DISPLAY are unset); running headless\n", stderr);
     } else if (frontend = host::open_window_frontend(options, why_not); !frontend) {
+      // SDL's invisible drivers (a display that cannot be reached) say "no display ..." themselves.
       std::fprintf(stderr, "loupe: %s; running headless\n", why_not.c_str());
     }
   }
@@ -139,9 +154,13 @@ int main(int argc, char** argv) {
 
   const std::string data_dir = options.data_dir.empty() ? host::choose_data_dir(host::default_data_dirs())
                                                         : options.data_dir;
+  options.data_dir = data_dir;
   if (!data_dir.empty() && chdir(data_dir.c_str()) != 0) {
     std::fprintf(stderr, "loupe: cannot enter the data directory %s: %s\n", data_dir.c_str(), std::strerror(errno));
     return EXIT_BAD_COMMAND_LINE;
+  }
+  for (const std::string& warning : host::check_data_files(data_dir)) {
+    std::fprintf(stderr, "loupe: warning: %s\n", warning.c_str());
   }
 
   host::Run run(options, frontend.get(), std::move(script));

@@ -3,6 +3,7 @@
 #include "host/options.h"
 
 #include "host/bus_speeds.h"
+#include "host/processors.h"
 
 #include <CLI/CLI.hpp>
 
@@ -89,9 +90,13 @@ std::string absolute(const std::string& path) {
 }
 
 constexpr const char* footer_text =
-    "Exit status: 0 when the program ended normally (or a script said quit), 1 when the display\n"
-    "could not be started, 2 for a bad command line or script, 3 when --timeout stopped the run.\n"
-    "Without a display (no DISPLAY or WAYLAND_DISPLAY), or with --headless, the run is headless.";
+    "Exit status: 0 when the program ended normally, a script said quit, or the machine was powered off\n"
+    "(a second close of the window, Ctrl+C or SIGTERM: the outputs are written first); 1 when the program\n"
+    "could not start (the reason is on standard error); 2 for a bad command line or script, an output\n"
+    "whose directory is missing or two outputs with one file: nothing ran; 3 when --timeout stopped the\n"
+    "run; 4 when the run went on but an output could not be written (no part of it is left behind).\n"
+    "Without a display (no DISPLAY or WAYLAND_DISPLAY, or one SDL cannot reach), or with --headless,\n"
+    "the run is headless.";
 
 }  // namespace
 
@@ -111,6 +116,7 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
   std::string rom_signature;
   std::vector<std::string> vbe_refused;
   std::string speed;
+  std::string cpu;
   std::string timeout;
   std::vector<std::string> screenshots_at;
   bool no_vbe = false, no_mouse = false, real_time = false, virtual_time = false, version = false;
@@ -178,6 +184,18 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
           },
           "is not " + bus_names + " or a throughput in MB/s (up to 4000)"))
       ->group("Machine");
+  std::string cpu_help = "the processor:";
+  std::string cpu_names;
+  for (const ProcessorProfile& processor : processor_profiles) {
+    cpu_help += " " + std::string(processor.name) + " (" + std::string(processor.chip) + "),";
+    cpu_names += std::string(cpu_names.empty() ? "" : ", ") + std::string(processor.name);
+  }
+  cpu_help += " whose speed the program's own work costs emulated time at (default 486)";
+  app.add_option("--cpu", cpu, cpu_help)
+      ->type_name("CPU")
+      ->check(validator([](const std::string& v) { return processor_by_name(lower(v)) != nullptr; },
+                        "is not " + cpu_names))
+      ->group("Machine");
   auto* real_option =
       app.add_flag("--real-time", real_time, "emulated time follows the host clock (default in a window)")
           ->group("Machine");
@@ -194,7 +212,7 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
       ->check(validator([](const std::string& v) { double s; return parse_seconds(v, s) && s > 0; },
                         "is not a positive number of seconds"))
       ->group("Run");
-  auto* script_option = app.add_option("--script", options.script_file, "scripted keys and mouse, one command a line")
+  auto* script_option = app.add_option("--script", options.script_file, "scripted keys and mouse, one command a line (at most 4 MB, lines of 4096 bytes)")
                             ->type_name("FILE")
                             ->check(CLI::ExistingFile.description(""))
                             ->group("Run");
@@ -233,12 +251,18 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
   app.add_option("--dump-state", options.dump_state, "write the machine's and program's state when the run ends")
       ->type_name("FILE.json")
       ->group("Output");
-  app.add_option("--record", options.record, "record the run as an animated GIF at the modelled refresh")
-      ->type_name("FILE.gif")
+  app.add_option("--record", options.record,
+                 "record the run at the modelled refresh: a lossless video for .mkv, .webm or .mp4, else an animated GIF")
+      ->type_name("FILE.gif|mkv")
       ->group("Output");
   app.add_option("--record-from", options.record_from, "start the recording at this moment of emulated time")
       ->type_name("SECONDS")
-      ->check(CLI::NonNegativeNumber)
+      ->check(CLI::NonNegativeNumber.description(""))
+      ->group("Output");
+  app.add_option("--record-limit", options.record_limit_mb,
+                 "the recording ends, complete, before it grows beyond this (default 100; 0: no limit)")
+      ->type_name("MB")
+      ->check(CLI::Range(0u, 1'000'000u).description(""))
       ->group("Output");
   app.add_flag("--verbose", options.verbose,
                "a status line on standard error each second: frames drawn per second, timer ticks per frame, "
@@ -251,7 +275,17 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
       ->check(CLI::Range(1u, 16u).description(""))
       ->group("Window");
   app.add_flag("--fullscreen", options.fullscreen, "start in fullscreen")->group("Window");
+  std::string fit;
+  app.add_option("--fit", fit,
+                 "how the picture fills a larger screen: whole (whole multiples, black borders; the default) or "
+                 "sharp (the full height: a whole-multiple prescale, then a smooth last step)")
+      ->type_name("whole|sharp")
+      ->check(CLI::IsMember({"whole", "sharp"}, CLI::ignore_case).description(""))
+      ->group("Window");
   app.add_flag("--mouse-capture", options.mouse_capture, "grab the host mouse, move the emulated one relatively")
+      ->group("Window");
+  app.add_flag("--exit-at-end", options.exit_at_end,
+               "close the window as the program ends (otherwise its last screen stays until a key or close)")
       ->group("Window");
 
   app.add_flag("--version", version, "print the version and end");
@@ -303,6 +337,8 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
       profile.video_bus_bytes_per_second = static_cast<uint32_t>(std::llround(std::stod(speed) * 1e6));
     }
   }
+  if (!cpu.empty()) profile.processor = processor_by_name(lower(cpu))->figures;
+  options.sharp_fit = lower(fit) == "sharp";
   if (real_time) options.real_time = true;
   if (virtual_time) options.real_time = false;
   if (!timeout.empty()) options.timeout_seconds = std::stod(timeout);

@@ -3,18 +3,21 @@
 //
 //   wait SECONDS              emulated time passes (decimals allowed)
 //   press KEY / release KEY   make or break code of a key (extended keys with their 0xE0 prefix)
-//   tap KEY                   press, 0.1 s, release, then 0.05 s with no key
+//   tap KEY                   press, 0.2 s, release, then 0.05 s with no key
 //   type TEXT                 a tap for each character (US layout), left Shift held where needed
 //   mouse move X Y            the pointer to screen pixel (X, Y)
 //   mouse press|release left|right|middle
-//   mouse click left|right    press, 0.1 s, release, then 0.05 s
+//   mouse click left|right    press, 0.2 s, release, then 0.05 s
 //   screenshot FILE.png       save the screen
 //   quit                      end the run
 //
 // KEY is a name (esc, enter, a, f1, up, kp0, lshift, ...; see key_by_name) or a scan code sc:NN
-// in hex (sc:E0NN for an extended key). Blank lines and lines starting with # are ignored.
-// The script is compiled into a timed list of events before the machine starts, so a bad line
-// refuses the run with its line number.
+// in hex (sc:E0NN for an extended key). Blank lines and lines starting with # are ignored, and a
+// # after a space or tab starts a comment to the end of the line (after type's text too). A
+// UTF-8 byte-order mark at the start is skipped. A script has at most MAX_SCRIPT_BYTES, a line
+// at most MAX_SCRIPT_LINE_BYTES. The script is compiled into a timed list of events before the
+// machine starts, so a bad line refuses the run with its line number; a message quotes at most
+// a short excerpt of the line, with control and non-ASCII bytes written as \xNN.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +29,12 @@
 
 namespace host {
 
-constexpr uint64_t TAP_HOLD_NS = 100'000'000;  // a tapped key or clicked button is held 0.1 s
+constexpr uint64_t TAP_HOLD_NS = 200'000'000;  // a tapped key or clicked button is held 0.2 s, longer
+                                               // than a frame of the demonstration on a 486 at ISA speed
 constexpr uint64_t TAP_GAP_NS = 50'000'000;    // then nothing for 0.05 s
+constexpr std::size_t MAX_SCRIPT_BYTES = 4 * 1024 * 1024;
+constexpr std::size_t MAX_SCRIPT_LINE_BYTES = 4096;
+constexpr std::size_t MAX_EXCERPT_BYTES = 40;  // of a bad line, quoted in a message
 
 // A key of the PC keyboard: its set 1 make code, and whether it sends the 0xE0 prefix.
 struct Key {
@@ -65,9 +72,13 @@ struct Script {
 };
 
 struct ScriptError {
-  int line = 0;
+  int line = 0;  // 0: the script as a whole (too large)
   std::string message;
 };
+
+// A piece of outside text fit to quote in a message: at most MAX_EXCERPT_BYTES of it (then
+// "..."), with backslash, control bytes, DEL and bytes from 0x80 up written as \xNN.
+std::string excerpt(std::string_view text);
 
 // Compiles a script. Returns false (and the first error) if any line is bad.
 bool parse_script(std::string_view text, Script& script, ScriptError& error);
@@ -84,12 +95,21 @@ struct ScriptSink {
 // A sink that feeds the emulated keyboard controller and mouse driver.
 ScriptSink machine_sink(std::function<void(const std::string&)> screenshot, std::function<void()> quit);
 
-// Plays a script against emulated time; the host calls it from the frame hook.
+// Where the runner is called from: the machine's wake-up at an event's own moment, or a retrace.
+enum class ScriptMoment : uint8_t { wake, retrace };
+
+// Plays a script against emulated time. Keys and the mouse reach the machine at their own
+// moments (the host wakes the runner then); a screenshot or quit waits for the next retrace, as
+// the monitor shows whole frames, and the events after it wait with it, so the order holds.
 class ScriptRunner {
  public:
   ScriptRunner(Script script, ScriptSink sink);
-  // Carries out every event that is due at `now_ns`, in order.
-  void run_until(uint64_t now_ns);
+  // Carries out the events that are due at `now_ns`, in order (at a wake-up, up to the first
+  // screenshot or quit).
+  void run_until(uint64_t now_ns, ScriptMoment moment = ScriptMoment::retrace);
+  // When to wake the runner for its next key or mouse event, or ~0 when none is left or a
+  // screenshot or quit comes first (the next retrace carries on from there).
+  uint64_t next_wake_ns() const;
   bool finished() const { return next_ == script_.events.size(); }
 
  private:

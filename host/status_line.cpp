@@ -6,7 +6,8 @@
 #include <cstring>
 
 #include "host/bus_speeds.h"
-#include "platform/pc.h"
+#include "host/processors.h"
+#include "platform/machine.h"
 
 namespace host {
 
@@ -25,6 +26,11 @@ std::string megabytes(uint32_t bytes_per_second) {
 
 std::string describe_machine(const pc::Profile& profile) {
   std::string text = pc::chipset_name(profile.chipset);
+  if (const ProcessorProfile* processor = processor_of(profile.processor)) {
+    text += ", " + std::string(processor->chip);
+  } else {
+    text += ", " + std::to_string(profile.processor.clock_khz / 1000) + " MHz processor";
+  }
   if (const BusSpeedProfile* bus = bus_speed_of(profile.video_bus_bytes_per_second, profile.port_access_ns)) {
     text += ", " + std::string(bus->bus);
     if (bus->video_bus_bytes_per_second != 0) text += " " + megabytes(bus->video_bus_bytes_per_second);
@@ -56,7 +62,7 @@ bool StatusLine::picture_changed() {
     screen = pc::video_memory();
   } else {
     bytes = static_cast<std::size_t>(mode.width) * mode.height * 2;
-    screen = pc::linear(0xB8000);
+    screen = pc::text_screen();
   }
   const std::size_t size = bytes + 768;
   const bool changed = last_picture_.size() != size || std::memcmp(last_picture_.data(), screen, bytes) != 0 ||

@@ -33,10 +33,35 @@ int64_t host_ns() {
       .count();
 }
 
-// Real-time mode: the emulated clock follows the host clock.
+// Real-time mode: the emulated clock follows the host clock, at the chosen rate from its anchor.
 uint64_t wall_target() {
-  const double elapsed = static_cast<double>(host_ns() - clock.wall_origin_ns);
-  return static_cast<uint64_t>(std::max(0.0, elapsed));
+  const double elapsed = static_cast<double>(host_ns() - clock.wall_origin_ns) * clock.rate;
+  return clock.anchor_now + static_cast<uint64_t>(std::max(0.0, elapsed));
+}
+
+// The first tick after a moment.
+uint64_t tick_index_after(uint64_t moment) {
+  const uint64_t pit_cycles = moment / 1'000'000'000u * PIT_HZ + moment % 1'000'000'000u * PIT_HZ / 1'000'000'000u;
+  uint64_t index = pit_cycles / TICK_DIVISOR;  // at or just below the tick before the moment
+  while (tick_time(index) <= moment) ++index;
+  return index;
+}
+
+// Real time, after a host stall longer than this (the process was stopped, the host swapped),
+// the emulated clock does not replay the missed time: it skips to the host clock.
+constexpr uint64_t STALL_NS = 100'000'000;
+
+// Skips the clock to a moment without the events in between: the timer ticks that fell there
+// leave one request in the interrupt controller, as the 8259 latches one per line, and the
+// display starts one frame at the moment instead of every frame it missed.
+void skip_to(uint64_t moment) {
+  if (clock.next_tick <= moment) {
+    raise_irq(IRQ_TIMER);
+    clock.tick_index = tick_index_after(moment);
+    clock.next_tick = tick_time(clock.tick_index);
+  }
+  if (clock.next_frame <= moment) clock.next_frame = moment;
+  clock.now = std::max(clock.now, moment);
 }
 
 void start_frame(uint64_t at) {
@@ -68,26 +93,45 @@ void on_refresh_change() {
   clock.next_frame = std::min(clock.next_frame, clock.now + clock.frame_period);
 }
 
+// The owner's moment: its hook feeds the devices and asks for the next one.
+void wake_owner() {
+  clock.next_wake = NO_WAKE;
+  if (host.wake_hook && !host.in_wake_hook) {
+    host.in_wake_hook = true;
+    host.wake_hook();
+    host.in_wake_hook = false;
+  }
+}
+
 void run_until(uint64_t moment) {
   while (true) {
-    const uint64_t next = std::min(clock.next_tick, clock.next_frame);
+    const uint64_t next = std::min({clock.next_tick, clock.next_wake, clock.next_frame});
     if (next > moment) break;
     clock.now = std::max(clock.now, next);
-    if (clock.next_tick <= clock.next_frame) {
-      ++irq.pending_ticks;
+    if (clock.next_wake == next && clock.next_tick > next) {
+      wake_owner();
+    } else if (clock.next_tick <= clock.next_frame) {
+      raise_irq(IRQ_TIMER);
       ++clock.tick_index;
       clock.next_tick = tick_time(clock.tick_index);
     } else {
       start_frame(clock.next_frame);
     }
+    // The processor takes the interrupt at its moment, in the middle of whatever work is being
+    // charged, as long as interrupts are enabled and no handler runs.
+    deliver_pending();
   }
   clock.now = std::max(clock.now, moment);
 }
 
 void charge(uint64_t ns) {
   uint64_t target = clock.now + ns;
-  if (host.profile.real_time) {
+  if (host.profile.real_time && clock.rate > 0) {
     const uint64_t wall = wall_target();
+    if (wall > target + STALL_NS) {
+      run_until(target);
+      skip_to(wall);
+    }
     if (wall > target) target = wall;  // the host took longer than the modelled cost
     run_until(target);
     // Far ahead of the host clock: wait for it, so the machine runs at the chosen speed.
@@ -105,6 +149,14 @@ void charge(uint64_t ns) {
 
 uint64_t now_ns() { return dev::clock.now; }
 
+void set_time_rate(double rate) {
+  dev::clock.rate = rate > 0 ? rate : 0;
+  dev::clock.anchor_now = dev::clock.now;
+  dev::clock.wall_origin_ns = dev::host_ns();
+}
+
+double time_rate() { return dev::clock.rate; }
+
 void advance_ns(uint64_t ns) {
   const uint64_t end = dev::clock.now + ns;
   while (dev::clock.now < end) {
@@ -121,12 +173,12 @@ uint32_t clock_hundredths() {
 void delay_ms(uint32_t milliseconds) { advance_ns(static_cast<uint64_t>(milliseconds) * 1'000'000u); }
 
 void idle() {
-  if (dev::keyboard_pending() || dev::mouse_pending() || dev::irq.pending_ticks > 0) {
+  if (dev::interrupt_request_waiting()) {
     dev::charge(1000);
     return;
   }
   // Nothing will happen before the next tick or frame (the frame hook may bring input).
-  const uint64_t next = std::min(dev::clock.next_tick, dev::clock.next_frame);
+  const uint64_t next = std::min({dev::clock.next_tick, dev::clock.next_wake, dev::clock.next_frame});
   const uint64_t step = next > dev::clock.now ? next - dev::clock.now : 1000;
   advance_ns(std::min<uint64_t>(step, 1'000'000));
 }

@@ -19,6 +19,19 @@ bool chipset_from_name(const std::string& name, Chipset& chipset);
 // The text that the chipset's video BIOS ROM carries, as the detection looks for it.
 const char* chipset_rom_signature(Chipset chipset);
 
+// The processor of the machine, as the cost of the program's own work: the runtime's copies and
+// fills in plain memory at its memory throughput, and the loops that report their work with
+// pc::cpu_work at so many clock cycles per unit. A clock of 0 is the host's own speed: the
+// program's work costs nothing.
+struct Processor {
+  uint32_t clock_khz = 66'000;                      // a 486DX2-66
+  uint32_t memory_bytes_per_second = 25'000'000;    // rep movsd / rep stosd through the cache to DRAM
+  uint16_t stepped_pixel_cycles = 64;               // pc::Work::stepped_pixels
+  uint16_t masked_pixel_cycles = 7;                 // pc::Work::masked_pixels
+  uint16_t decoded_byte_cycles = 10;                // pc::Work::decoded_bytes
+  bool operator==(const Processor&) const = default;
+};
+
 struct Profile {
   Chipset chipset = Chipset::et4000;
   // The VESA BIOS Extensions are present (4F00h answers 004Fh), and the VBE modes they refuse.
@@ -44,6 +57,8 @@ struct Profile {
   uint32_t video_bus_bytes_per_second = 3'000'000;
   // Cost of one port access in nanoseconds (an ISA bus cycle is about a microsecond).
   uint32_t port_access_ns = 1000;
+  // The processor: what the program's own work costs (see Processor). The default is a 486.
+  Processor processor;
 };
 
 // Powers the machine on with a profile: memory, devices, vectors and time all start afresh.
@@ -56,12 +71,29 @@ const Profile& profile();
 uint64_t now_ns();
 // Lets emulated time pass (delivering whatever falls due), as if the program waited.
 void advance_ns(uint64_t ns);
+// Real-time mode: from this moment the emulated clock runs at `rate` times the host clock (1 is
+// real time, 0 drops the pacing: the machine runs as fast as the host computes it). Host time
+// that passed before the call is never caught up, so calling it after the machine was held (a
+// pause) resumes from where the clock stood. Virtual time ignores the rate.
+void set_time_rate(double rate);
+double time_rate();
+// Changes the video bus figures of the running machine (see Profile): from the next transfer
+// on, the window and the ports cost what the new bus takes.
+void set_bus_speed(uint32_t video_bus_bytes_per_second, uint32_t port_access_ns);
 
 // Called at the start of every modelled vertical retrace (about 60 Hz in graphics modes, 70 Hz in
 // text mode), from inside whatever machine call crossed that moment. Frontends present the screen
 // and take host input here; the script runner feeds its commands. The hook must not call into the
 // program, only into this interface.
 void set_frame_hook(std::function<void()> hook);
+
+// Called at the moment last asked for with wake_at(), from inside whatever machine call crosses
+// it, like the frame hook: input played against emulated time (the script runner) reaches the
+// keyboard controller and the mouse at its own moment, not at the next retrace. The hook asks
+// for its next moment itself; NO_WAKE asks for none.
+constexpr uint64_t NO_WAKE = ~uint64_t{0};
+void set_wake_hook(std::function<void()> hook);
+void wake_at(uint64_t moment_ns);
 
 // ---- The display as the monitor shows it ----------------------------------------------------
 
@@ -77,6 +109,8 @@ const uint8_t* video_memory();
 uint32_t video_memory_size();
 // The DAC's 256 entries of 6-bit red, green and blue.
 const uint8_t* dac();
+// The colour text screen at 0xB8000: a character byte and an attribute byte per cell, row by row.
+const uint8_t* text_screen();
 // The BIOS cursor of page 0.
 uint8_t cursor_row();
 uint8_t cursor_column();
@@ -116,7 +150,6 @@ struct Counters {
   uint64_t port_reads = 0;
   uint64_t port_writes = 0;
   uint64_t retraces = 0;
-  uint64_t split_bank_writes = 0;     // bank register writes that left read and write banks apart
 };
 const Counters& counters();
 // The banks the adapter decodes now for reads and writes through the window.

@@ -1,10 +1,8 @@
 // The loupe executable itself: exit statuses, the headless fallback and what it prints.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,38 +15,26 @@
 
 #include "host/png_writer.h"
 #include "tests/host/gif_decode.h"
+#include "tests/host/loupe_binary.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
-// The executable beside the build's data directory.
-const std::string loupe = std::string(LOUPE_DATA_DIR) + "/../host/loupe";
-
-struct Result {
-  int status = -1;
-  std::string output;  // standard output and standard error together
-};
-
-enum class Display { hidden, kept };
-
-Result run(const std::string& arguments, Display display = Display::hidden) {
-  const std::string environment = display == Display::hidden ? "env -u DISPLAY -u WAYLAND_DISPLAY " : "";
-  const std::string command = environment + "'" + loupe + "' " + arguments + " 2>&1";
-  Result result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  std::array<char, 4096> buffer;
-  std::size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
-  const int raw = pclose(pipe);
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return result;
-}
+using loupe_binary::Display;
+using loupe_binary::loupe;
+using loupe_binary::Result;
+using loupe_binary::run;
 
 class CommandLine : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::filesystem::exists(loupe)) GTEST_SKIP() << "loupe is not built";
   }
+
+  // The files a test writes, in a folder of its own that goes with the test.
+  std::string temp_file(const std::string& name) const { return folder_.file(name); }
+
+  loupe_test::ScratchFolder folder_;
 };
 
 TEST_F(CommandLine, WithoutADisplayItSaysSoAndRunsHeadless) {
@@ -80,13 +66,6 @@ TEST_F(CommandLine, RefusalsEndWithStatus2BeforeAnythingRuns) {
   }
 }
 
-// The files a test writes, in a folder of this test process's own.
-std::string temp_file(const std::string& name) {
-  const auto folder = std::filesystem::path(::testing::TempDir()) / ("loupe-command-line-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  return (folder / name).string();
-}
-
 std::string file_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -110,7 +89,7 @@ TEST_F(CommandLine, EachSpeedDrawsTheSameFramesInRepeatedHeadlessRuns) {
     std::string frames[2], hashes[2];
     for (int repeat = 0; repeat < 2; ++repeat) {
       const std::string dump = temp_file("speed-" + speed + ".json");
-      const Result r = run("--headless --timeout 2 --verbose --speed " + speed + " --dump-state '" + dump +
+      const Result r = run("--headless --timeout 2 --verbose --cpu host --speed " + speed + " --dump-state '" + dump +
                            "' --script-text 'wait 0.5\ntap space\nmouse move 300 200'");
       EXPECT_EQ(r.status, 3) << r.output;
       std::smatch match;
@@ -130,6 +109,19 @@ TEST_F(CommandLine, EachSpeedDrawsTheSameFramesInRepeatedHeadlessRuns) {
   // And the bus matters: the slow card is still drawing when the fast one has long finished.
   EXPECT_NE(isa8_hash, pci_hash);
   EXPECT_LT(isa8_frames, pci_frames);
+}
+
+TEST_F(CommandLine, AKeyHeldFiveMillisecondsTypesInTheLineEditor) {
+  // Script keys reach the keyboard controller at their own moments, not at the next retrace: the
+  // editor, reading the keys many times a millisecond, sees each one down.
+  const std::string dump = temp_file("quick.json");
+  const Result r = run("--headless --playground --dump-state '" + dump +
+                       "' --script-text 'wait 2\ntap f1\nwait 0.5\npress a\nwait 0.005\nrelease a\nwait 0.4\n"
+                       "press b\nwait 0.005\nrelease b\nwait 0.4\ntap enter\nwait 0.3\ntap esc\nwait 0.5\ntap esc'");
+  EXPECT_EQ(r.status, 0) << r.output;
+  std::ifstream in(dump);
+  const nlohmann::json state = nlohmann::json::parse(in);
+  EXPECT_EQ(state["editor_lines"], nlohmann::json::array({"6162", ""})) << "a b, Enter; then a line left with Esc";
 }
 
 TEST_F(CommandLine, RecordWritesTheRunAsAGifThatEndsOnItsLastScreen) {

@@ -11,6 +11,7 @@
 
 #include "host/png_writer.h"
 #include "host/run.h"
+#include "host/script.h"
 #include "host/state_dump.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
@@ -61,8 +62,8 @@ TEST_F(HostRun, ProgramEndSavesScreenshotAndState) {
   host::Run run(options_, nullptr, std::nullopt);
   const int status = run.execute([] {
     set_mode(0x13);
-    pc::video_window()[0] = 9;
-    pc::video_window()[321] = 200;
+    pc::window_poke(0, 9);
+    pc::window_poke(321, 200);
     pc::write_stdout("\xFE done\n");
     return 1;
   });
@@ -116,13 +117,35 @@ TEST_F(HostRun, ScriptedKeysReachTheProgramsHandlerInOrder) {
   });
   EXPECT_EQ(seen, (std::vector<uint8_t>{0x01, 0x81, 0xE0, 0x48, 0xE0, 0xC8}));
   ASSERT_EQ(when.size(), 6u);
-  // The press comes at the first retrace after 0.5 s, the release 0.1 s of emulated time later
-  // (to within a frame).
+  // The press comes at the first retrace after 0.5 s, the release a tap's hold of emulated time
+  // later (to within a frame).
   EXPECT_GE(when[0], 500'000'000u);
   EXPECT_LT(when[0], 520'000'000u);
-  EXPECT_GE(when[1] - when[0], 85'000'000u);
-  EXPECT_LE(when[1] - when[0], 115'000'000u);
+  EXPECT_GE(when[1] - when[0], host::TAP_HOLD_NS - 15'000'000u);
+  EXPECT_LE(when[1] - when[0], host::TAP_HOLD_NS + 15'000'000u);
   EXPECT_EQ(read_json(options_.dump_state)["vectors_restored"], true);
+}
+
+TEST_F(HostRun, ScriptedKeysArriveAtTheirOwnMomentsBetweenRetraces) {
+  static std::vector<uint64_t> when;
+  when.clear();
+  host::Run run(options_, nullptr, script("wait 0.5003\npress a\nwait 0.005\nrelease a\n"));
+  run.execute([] {
+    static const pc::InterruptRoutine handler = [] {
+      pc::inportb(0x60);
+      when.push_back(pc::now_ns());
+      pc::outportb(0x20, 0x20);
+    };
+    const pc::FarPointer original = pc::get_protected_vector(0x09);
+    pc::set_protected_vector(0x09, {pc::code_offset(handler), pc::code_selector()});
+    while (when.size() < 2 && pc::now_ns() < 2'000'000'000ull) pc::idle();
+    pc::set_protected_vector(0x09, original);
+    return 0;
+  });
+  ASSERT_EQ(when.size(), 2u);
+  // To within the port accesses of the handler, not to the next retrace 14 ms away.
+  EXPECT_NEAR(static_cast<double>(when[0]), 500'300'000.0, 10'000.0);
+  EXPECT_NEAR(static_cast<double>(when[1]), 505'300'000.0, 10'000.0);
 }
 
 TEST_F(HostRun, TimedScreenshotsAreTakenAtTheirMoment) {
@@ -145,6 +168,46 @@ TEST_F(HostRun, TimedScreenshotsAreTakenAtTheirMoment) {
   std::remove((dir_ + "_graphics.png").c_str());
 }
 
+// A frontend that only counts what the run asks of it.
+class CountingFrontend final : public host::Frontend {
+ public:
+  void start() override {}
+  host::FrameResult frame() override { return host::FrameResult::carry_on; }
+  void hold_last_screen() override { ++holds; }
+  void stop() override { ++stops; }
+  bool output_failed() const override { return failed; }
+  int holds = 0, stops = 0;
+  bool failed = false;  // as when a screenshot key's file could not be written
+};
+
+TEST_F(HostRun, AWindowHoldsTheLastScreenOnlyWhenTheProgramEndedByItself) {
+  for (const bool exit_at_end : {false, true}) {
+    options_.exit_at_end = exit_at_end;
+    CountingFrontend frontend;
+    host::Run run(options_, &frontend, std::nullopt);
+    EXPECT_EQ(run.execute([] { return 0; }), 0);
+    EXPECT_EQ(frontend.holds, exit_at_end ? 0 : 1);
+    EXPECT_EQ(frontend.stops, 1);
+  }
+}
+
+TEST_F(HostRun, AScreenshotTheFrontendCouldNotWriteTurnsTheStatusTo4) {
+  options_.exit_at_end = true;
+  CountingFrontend frontend;
+  frontend.failed = true;
+  host::Run run(options_, &frontend, std::nullopt);
+  EXPECT_EQ(run.execute([] { return 0; }), 4);
+}
+
+TEST_F(HostRun, AnOutputThatFailsTurnsTheStatusTo4ButAStoppedStartKeeps1) {
+  options_.screenshot = "/dev/full";
+  for (const auto& [program_status, expected] : {std::pair{0, 4}, std::pair{1, 1}}) {
+    host::Run run(options_, nullptr, std::nullopt);
+    EXPECT_EQ(run.execute([status = program_status] { return status; }), expected);
+    EXPECT_EQ(read_json(options_.dump_state)["exit_status"], expected);
+  }
+}
+
 using HostRunDeathTest = HostRun;
 
 TEST_F(HostRunDeathTest, TimeoutStopsTheRunWithStatus3AndStillDumps) {
@@ -161,8 +224,9 @@ TEST_F(HostRunDeathTest, TimeoutStopsTheRunWithStatus3AndStillDumps) {
   const nlohmann::json state = read_json(options_.dump_state);
   EXPECT_EQ(state["exit_reason"], "timeout");
   EXPECT_EQ(state["exit_status"], 3);
-  // Emulated time: the run stops at the first frame at or after the timeout.
-  EXPECT_NEAR(state["emulated_seconds"].get<double>(), 0.26, 0.02);
+  // Emulated time: the run stops at the first frame at or after the timeout, the 18th frame of the
+  // 70 Hz text mode (14285714 ns each).
+  EXPECT_EQ(state["emulated_ns"], 18u * 14'285'714u);
 }
 
 TEST_F(HostRunDeathTest, ScriptQuitEndsTheRunWithStatus0) {
