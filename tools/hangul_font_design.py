@@ -17,8 +17,9 @@ a jamo takes in which syllable). Each set is drawn for one syllable form:
 The rules of the design:
 
   - every stroke is one pixel thick, so that the weight is even across the font;
-  - columns 0 and 15 and rows 0 and 15 stay blank: two blank columns between neighbouring
-    syllables, a blank row between lines;
+  - columns 0, 14 and 15 and rows 0 and 15 stay blank: three blank columns between neighbouring
+    syllables, a blank row between lines (with two, the reader takes a stem on column 14 for a
+    part of the next syllable);
   - every syllable reaches row 14: vertical vowels run from row 1 to row 14, horizontal vowels
     lie on row 14; with a final the upper part keeps to rows 1..8 and the final, as wide as the
     upper part, to rows 10..14;
@@ -118,8 +119,9 @@ def siot(g, x0, y0, x1, y1):
     the legs meet at the top."""
     w, h = x1 - x0 + 1, y1 - y0 + 1
     xm = x0 + (w - 1) // 2
-    # The legs take about one row for each column they spread, the stem the rest.
-    legs = min(max(2, max(xm - x0, x1 - xm) + 1), (2 * h) // 3)
+    # The legs take at least half the height, and a row for each column they spread; the stem
+    # the rest.
+    legs = min(max(2, max(xm - x0, x1 - xm) + 1, h // 2), (2 * h) // 3)
     stem = h - legs if h >= 5 else 0
     if stem:
         g.v(xm, y0, y0 + stem - 1)
@@ -232,13 +234,13 @@ def consonant(g, c, box, form):
 
 INITIAL_BOX = {
     0: (1, 3, 6, 12),    # beside ㅏ .. ㅣ, no final: rows 3..12 in the middle of the cell
-    1: (2, 2, 13, 9),    # above ㅗ ㅛ ㅡ on row 14
-    2: (2, 1, 13, 7),    # above ㅜ ㅠ, whose bar lies on row 9
+    1: (2, 2, 12, 9),    # above ㅗ ㅛ ㅡ on row 14
+    2: (2, 1, 12, 7),    # above ㅜ ㅠ, whose bar lies on row 9
     3: (1, 2, 8, 9),     # above ㅘ ㅙ ㅚ ㅢ
     4: (1, 1, 8, 6),     # above ㅝ ㅞ ㅟ
     5: (1, 1, 6, 7),     # beside a vertical vowel, over the final
-    6: (2, 1, 13, 5),    # above ㅗ ㅛ ㅡ (bar on row 8), over the final
-    7: (2, 1, 13, 5),    # above ㅜ ㅠ (bar on row 7), over the final
+    6: (2, 1, 12, 5),    # above ㅗ ㅛ ㅡ (bar on row 8), over the final
+    7: (2, 1, 12, 5),    # above ㅜ ㅠ (bar on row 7), over the final
     8: (1, 1, 8, 5),     # above ㅘ ㅙ ㅚ ㅢ (bar on row 7), over the final
     9: (1, 1, 8, 5),     # above ㅝ ㅞ ㅟ (bar on row 7), over the final
 }
@@ -317,14 +319,14 @@ def vowel_glyph(mset, vowel):
     elif vowel == "ㅣ":
         stems(11)
     elif vowel in "ㅗㅛㅡ":
-        g.h(1, 14, o_bar)
+        g.h(1, 13, o_bar)
         if vowel == "ㅗ":
             g.v(7, *o_stub)
         elif vowel == "ㅛ":
             g.v(4, *o_stub)
             g.v(10, *o_stub)
     elif vowel in "ㅜㅠ":
-        g.h(1, 14, u_bar)
+        g.h(1, 13, u_bar)
         if vowel == "ㅜ":
             g.v(8 if after_k else 7, *u_leg)
         else:
@@ -371,9 +373,9 @@ def vowel_glyph(mset, vowel):
 
 FINAL_BOX = {
     0: (2, 10, 12, 14),   # under ㅏ ㅐ ㅑ ㅒ ㅘ ㅙ, whose bars point right
-    1: (2, 10, 13, 14),   # under ㅓ ㅔ ㅕ ㅖ, whose stems stand further right
+    1: (2, 10, 12, 14),   # under ㅓ ㅔ ㅕ ㅖ, whose stems stand further right
     2: (3, 10, 12, 14),   # under ㅣ and the compound vowels that end in it
-    3: (2, 10, 13, 14),   # under ㅗ ㅛ ㅜ ㅠ ㅡ
+    3: (2, 10, 12, 14),   # under ㅗ ㅛ ㅜ ㅠ ㅡ
 }
 
 

@@ -28,7 +28,7 @@ def check(font):
         assert not any(map(any, font[set_start]))
     for index, glyph in enumerate(font):
         assert not any(glyph[0]) and not any(glyph[15]), index
-        assert not any(row[0] or row[15] for row in glyph), index
+        assert not any(row[0] or row[14] or row[15] for row in glyph), index
         if index not in design.GLYPH_SET_BASE:
             assert any(map(any, glyph)), index
 

@@ -67,13 +67,12 @@ TEST(BuiltInJamoFont, HasItsBlankGlyphsExactlyAtTheSetStarts) {
 }
 
 TEST(BuiltInJamoFont, LeavesTheCellMarginsBlank) {
-  // Two blank columns between neighbouring syllables, a blank row between lines.
+  // Three blank columns between neighbouring syllables, a blank row between lines.
   for (int g = 0; g < 400; ++g) {
     EXPECT_TRUE(row_blank(builtin_hangul_font, 16, 16, g, 0)) << g;
     EXPECT_TRUE(row_blank(builtin_hangul_font, 16, 16, g, 15)) << g;
     for (int y = 0; y < 16; ++y) {
-      EXPECT_FALSE(bit(builtin_hangul_font, 16, 16, g, 0, y)) << g;
-      EXPECT_FALSE(bit(builtin_hangul_font, 16, 16, g, 15, y)) << g;
+      for (int x : {0, 14, 15}) EXPECT_FALSE(bit(builtin_hangul_font, 16, 16, g, x, y)) << g << " column " << x;
     }
   }
 }
