@@ -221,7 +221,9 @@ def consonant(g, c, box, form):
             siot(g, x0, bar_y + 1, x1, y1)
         else:
             inset = 1 if w >= 7 else 0
-            ring(g, x0 + inset, bar_y + (2 if h >= 9 else 1), x1 - inset, y1)
+            # A blank row between the bar and the ring wherever three rows are left for the ring.
+            ring_top = bar_y + 2 if y1 - bar_y >= 4 else bar_y + 1
+            ring(g, x0 + inset, ring_top, x1 - inset, y1)
     elif c == "ㅇ":
         ring(g, x0, y0, x1, y1)
     else:
