@@ -163,6 +163,7 @@ def consonant(g, c, box, form):
         if form == "v" and h >= 6:
             bend = y0 + max(1, (h - 1) * 2 // 5)
             if c == "ㅋ":
+                # The middle bar stops short of the stem: joined to it, ㅋ reads as ㄹ.
                 bend = max(bend, ym)
                 g.h(x0, x1 - 2, bend)
             g.v(x1, y0, bend)
@@ -210,7 +211,7 @@ def consonant(g, c, box, form):
         g.h(x0, x1, y0)
         siot(g, x0, y0 + 1, x1, y1)
     elif c in "ㅊㅎ":
-        # A short dash on top, the bar, then ㅅ or ㅇ; tall boxes leave a row between dash and bar.
+        # A dash on top, the bar, then ㅅ or ㅇ.
         dash_w = max(3, (w + 1) // 2)
         dash_x = x0 + (w - dash_w + 1) // 2
         g.h(dash_x, dash_x + dash_w - 1, y0)
@@ -231,7 +232,7 @@ def consonant(g, c, box, form):
 
 
 # ---- Initial consonants -------------------------------------------------------------------------
-# The box of the initial in each set. Beside a vertical vowel the consonant ends on column 7, or on
+# The box of the initial in each set. Beside a vertical vowel the consonant ends on column 6, or on
 # column 8 for ㄱ ㄲ ㅋ, whose vowels (medial sets 0 and 2) leave it the room.
 
 INITIAL_BOX = {
