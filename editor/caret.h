@@ -17,7 +17,10 @@ struct CaretState {
   uint8_t background[512] = {};  // the two screen rows under it (at most 2 x 255 bytes)
 };
 
+// The one caret of the line editor.
 extern CaretState caret_state;
+// Puts caret_state back to its start values.
+void reset_caret();
 
 // Blink modes.
 constexpr uint16_t CARET_HIDE = 0;

@@ -210,9 +210,9 @@ bool GifRecorder::write_pending(uint64_t delay_cs, bool next_size_differs) {
   if (!check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension))) return false;
 
   const ColourMap local(image.palette == global_palette_ ? nullptr : colour_map(image.palette));
-  // giflib keeps its copy of the last frame's colour table and, given none for this frame, only
-  // forgets it: it is freed here so that it does not leak.
-  if (!local && gif_->Image.ColorMap) {
+  // giflib keeps a copy of the last frame's own colour table, and an image without one drops
+  // that copy without freeing it: free it first.
+  if (!local && gif_->Image.ColorMap != nullptr) {
     GifFreeMapObject(gif_->Image.ColorMap);
     gif_->Image.ColorMap = nullptr;
   }

@@ -74,7 +74,8 @@ std::string file_bytes(const std::string& path) {
 TEST_F(CommandLine, HelpNamesTheFiguresOfEverySpeed) {
   const Result r = run("--help");
   for (const char* figure : {"isa8 (8-bit ISA, 1 MB/s)", "isa (16-bit ISA, 3 MB/s)", "vlb (VESA local bus, 16 MB/s)",
-                             "pci (PCI, 30 MB/s)", "max (free video bus)"}) {
+                             "pci (PCI, 30 MB/s)", "max (free video bus)", "386 (386DX-33)", "486 (486DX2-66)",
+                             "pentium (Pentium 100)", "host (host CPU)"}) {
     EXPECT_NE(r.output.find(figure), std::string::npos) << figure;
   }
 }
@@ -109,6 +110,19 @@ TEST_F(CommandLine, EachSpeedDrawsTheSameFramesInRepeatedHeadlessRuns) {
   // And the bus matters: the slow card is still drawing when the fast one has long finished.
   EXPECT_NE(isa8_hash, pci_hash);
   EXPECT_LT(isa8_frames, pci_frames);
+}
+
+TEST_F(CommandLine, AKeyHeldFiveMillisecondsTypesInTheLineEditor) {
+  // Script keys reach the keyboard controller at their own moments, not at the next retrace: the
+  // editor, reading the keys many times a millisecond, sees each one down.
+  const std::string dump = temp_file("quick.json");
+  const Result r = run("--headless --playground --dump-state '" + dump +
+                       "' --script-text 'wait 2\ntap f1\nwait 0.5\npress a\nwait 0.005\nrelease a\nwait 0.4\n"
+                       "press b\nwait 0.005\nrelease b\nwait 0.4\ntap enter\nwait 0.3\ntap esc\nwait 0.5\ntap esc'");
+  EXPECT_EQ(r.status, 0) << r.output;
+  std::ifstream in(dump);
+  const nlohmann::json state = nlohmann::json::parse(in);
+  EXPECT_EQ(state["editor_lines"], nlohmann::json::array({"6162", ""})) << "a b, Enter; then a line left with Esc";
 }
 
 TEST_F(CommandLine, RecordWritesTheRunAsAGifThatEndsOnItsLastScreen) {
