@@ -2,6 +2,8 @@
 // of held consonants to final indices.
 #include "editor/jamo_rules.h"
 
+#include <cstddef>
+
 #include "text/syllable.h"
 
 const uint8_t consonant_final_index[20] = {

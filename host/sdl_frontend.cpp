@@ -7,6 +7,7 @@
 
 #include "host/png_writer.h"
 #include "host/screen_image.h"
+#include "host/screen_mouse.h"
 #include "host/status_line.h"
 #include "host/text_blink.h"
 #include "platform/machine.h"
@@ -23,20 +24,6 @@ constexpr auto EVENT_POLL_INTERVAL = std::chrono::milliseconds(5);
 
 constexpr uint8_t ESCAPE_MAKE = 0x01;
 constexpr uint8_t ESCAPE_BREAK = 0x81;
-
-// The driver's pointer in a text mode lives on a virtual 640 x 200 screen.
-constexpr int TEXT_MOUSE_WIDTH = 640;
-constexpr int TEXT_MOUSE_HEIGHT = 200;
-
-// A picture pixel of the window as a position of the emulated mouse, in the mode's pixels.
-void place_mouse(int x, int y) {
-  const pc::DisplayMode mode = pc::display_mode();
-  if (!mode.graphics) {
-    x = x * TEXT_MOUSE_WIDTH / (mode.width * TEXT_CELL_WIDTH);
-    y = y * TEXT_MOUSE_HEIGHT / (mode.height * TEXT_CELL_HEIGHT);
-  }
-  pc::mouse_place(x, y);
-}
 
 }  // namespace
 
@@ -137,7 +124,7 @@ FrameResult SdlFrontend::frame() {
   for (const HostInput& in : input) {
     switch (in.kind) {
       case HostInput::Kind::key_byte: pc::keyboard_byte(static_cast<uint8_t>(in.a)); break;
-      case HostInput::Kind::mouse_place: place_mouse(in.a, in.b); break;
+      case HostInput::Kind::mouse_place: place_mouse_on_picture(in.a, in.b); break;
       case HostInput::Kind::mouse_motion: pc::mouse_motion(in.a, in.b); break;
       case HostInput::Kind::mouse_buttons: pc::mouse_buttons(static_cast<uint8_t>(in.a)); break;
       case HostInput::Kind::screenshot: screenshot_wanted_ = true; break;
