@@ -90,15 +90,11 @@ void charge(uint64_t ns) {
     const uint64_t wall = wall_target();
     if (wall > target) target = wall;  // the host took longer than the modelled cost
     run_until(target);
-#ifndef __EMSCRIPTEN__
-    // Far ahead of the host clock: wait for it, so the machine runs at the chosen speed. (In a
-    // browser the thread must never block: the page waits for the browser's next frame at the
-    // retraces instead.)
+    // Far ahead of the host clock: wait for it, so the machine runs at the chosen speed.
     const uint64_t after = wall_target();
     if (clock.now > after + 2'000'000) {
       std::this_thread::sleep_for(std::chrono::nanoseconds(clock.now - after));
     }
-#endif
   } else {
     run_until(target);
   }

@@ -17,8 +17,8 @@ mergeInto(LibraryManager.library, {
   },
 
   // Draws the screen (RGBA, width x height) on the canvas, shown at the given CSS size; `graphics`
-  // tells a graphics mode from a text mode.
-  loupe_show: function (rgba, width, height, cssWidth, cssHeight, graphics) {
+  // tells a graphics mode from a text mode, and the emulated moment and BIOS mode go to the page.
+  loupe_show: function (rgba, width, height, cssWidth, cssHeight, graphics, emulatedSeconds, biosMode) {
     var canvas = Module['canvas'];
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
@@ -28,7 +28,7 @@ mergeInto(LibraryManager.library, {
     canvas.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
     canvas.style.width = cssWidth + 'px';
     canvas.style.height = cssHeight + 'px';
-    if (Module['onShow']) Module['onShow'](graphics !== 0);
+    if (Module['onShow']) Module['onShow'](graphics !== 0, emulatedSeconds, biosMode);
   },
 
   // Keeps the screen of an emulated moment for the page's scripts (window.loupe.shots).

@@ -29,8 +29,8 @@
   var canvas = document.getElementById('loupe-canvas');
   var messages = document.getElementById('loupe-messages');
   var stdoutLines = [];
-  var loupe = window.loupe = { state: null, shots: [], messages: [], loadedMs: null, firstFrameMs: null,
-                               firstGraphicsMs: null };
+  var loupe = window.loupe = { state: null, shots: [], messages: [], status: null, loadedMs: null,
+                               firstFrameMs: null, firstGraphicsMs: null };
 
   function say(line) {
     loupe.messages.push(line);
@@ -76,7 +76,10 @@
     loupe.state = state;
     var element = document.getElementById('loupe-state');
     element.textContent = JSON.stringify(state);
-    document.getElementById('loupe-closing').textContent = state.stdout || loupe.messages.join('\n');
+    // The closing lines; when there are none, what the program left on the text screen (why it
+    // could not start), as a headless run shows it on the terminal.
+    var screen = (state.text_screen || []).filter(function (row) { return row.trim() !== ''; }).join('\n');
+    document.getElementById('loupe-closing').textContent = state.stdout || screen || loupe.messages.join('\n');
     document.getElementById('loupe-end').hidden = false;
     document.getElementById('loupe-again').focus();
   }
@@ -93,8 +96,9 @@
       canvas.focus();
       if (problems.length) finish(2);
     },
-    onShow: function (graphics) {
+    onShow: function (graphics, emulatedSeconds, biosMode) {
       var now = performance.now();
+      loupe.status = { emulated_seconds: emulatedSeconds, mode: biosMode, graphics: graphics };
       if (loupe.firstFrameMs === null) loupe.firstFrameMs = now;
       // The first frame of a graphics mode: the program's own picture.
       if (loupe.firstGraphicsMs === null && graphics) loupe.firstGraphicsMs = now;

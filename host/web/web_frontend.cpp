@@ -18,7 +18,8 @@
 // The page's side (host/web/loupe_library.js).
 extern "C" {
 void loupe_wait(int until_animation_frame);
-void loupe_show(const uint8_t* rgba, int width, int height, double css_width, double css_height, int graphics);
+void loupe_show(const uint8_t* rgba, int width, int height, double css_width, double css_height, int graphics,
+                double emulated_seconds, int bios_mode);
 void loupe_keep_shot(double seconds, double emulated_seconds, int width, int height, const uint8_t* pixels,
                      const uint8_t* palette, const uint8_t* dac, const char* screen_hash, const char* dac_hash);
 }
@@ -33,6 +34,8 @@ constexpr const char* AREA = "#loupe-area";
 constexpr double BUSY_LIMIT_MS = 12.0;
 // Ahead of the host clock by more than this, a real-time run waits for the browser's next frame.
 constexpr double AHEAD_LIMIT_MS = 1.0;
+// Behind it by more than this, a real-time run stops trying to catch up.
+constexpr double BEHIND_LIMIT_MS = 250.0;
 
 WebFrontend& frontend_of(void* user_data) { return *static_cast<WebFrontend*>(user_data); }
 
@@ -134,6 +137,11 @@ FrameResult WebFrontend::frame() {
   }
 
   const auto emulated_ms = [] { return static_cast<double>(pc::now_ns()) / 1e6; };
+  if (settings_.real_time && emscripten_get_now() - origin_ms_ > emulated_ms() + BEHIND_LIMIT_MS) {
+    // Far behind the host clock (a page in the background gets no frames): carry on from here
+    // rather than racing to catch up.
+    origin_ms_ = emscripten_get_now() - emulated_ms();
+  }
   if (settings_.real_time && emulated_ms() > emscripten_get_now() - origin_ms_ + AHEAD_LIMIT_MS) {
     // Ahead of the host clock: show this frame, and wait for the browser's frames to catch up.
     present();
@@ -179,7 +187,9 @@ void WebFrontend::present() {
   screen_h_ = image.height;
   css_w_ = placement.rect.w / ratio;
   css_h_ = placement.rect.h / ratio;
-  loupe_show(rgba_.data(), image.width, image.height, css_w_, css_h_, pc::display_mode().graphics ? 1 : 0);
+  const pc::DisplayMode mode = pc::display_mode();
+  loupe_show(rgba_.data(), image.width, image.height, css_w_, css_h_, mode.graphics ? 1 : 0,
+             static_cast<double>(pc::now_ns()) / 1e9, mode.bios_mode);
 }
 
 void WebFrontend::keep_shot(double seconds) {

@@ -2,10 +2,10 @@
 // emulated keyboard and mouse, keeps the screenshots the page asked for, and gives the browser its
 // thread back often enough that the page never stalls.
 //
-// The machine runs on the browser's own thread. At a retrace, the frontend yields (the run's
-// stack is saved and resumed by Asyncify): in real time when the emulated clock is ahead of the
-// host's, until the browser's next animation frame, which is also when the canvas is drawn; in any
-// mode when the machine has held the thread for most of a frame. Input arrives while the machine
+// The machine runs on the browser's own thread, its clock moving by modelled costs. At a retrace
+// the frontend yields (the run's stack is saved and resumed by Asyncify): in real time when the
+// emulated clock is ahead of the host's, until the browser's next animation frame, which is also
+// when the canvas is drawn; in any mode when the machine has held the thread for most of a frame. Input arrives while the machine
 // waits, from the browser's event callbacks, and goes to the machine at the next retrace.
 #pragma once
 
@@ -19,7 +19,7 @@
 namespace host {
 
 struct WebSettings {
-  bool real_time = true;
+  bool real_time = true;  // hold the emulated clock back to the host's
   // Emulated seconds at which the screen is kept for the page (window.loupe.shots).
   std::vector<double> shot_seconds;
 };

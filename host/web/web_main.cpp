@@ -109,11 +109,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   options.dump_state = STATE_FILE;
-  options.profile.real_time = options.real_time.value_or(true);
+  // Real time in the page is kept by the page itself: the machine's clock moves by modelled costs
+  // as in virtual time, and the frontend holds it back to the browser's clock at the retraces.
+  // The browser lets the thread go only a display frame at a time, and a clock that caught up
+  // with the host's in such steps would leap over the retraces that the program waits for.
+  const bool paced = options.real_time.value_or(true);
+  options.profile.real_time = false;
   // The closing lines come from the state dump, decoded from code page 437.
   pc::set_stdout_echo(false);
 
-  host::WebFrontend frontend({options.profile.real_time, page.shot_seconds});
+  host::WebFrontend frontend({paced, page.shot_seconds});
   host::Run run(options, &frontend, std::move(script));
   return host::run_program(run, options.playground);
 }
