@@ -1,5 +1,6 @@
-// The convex lens: three separable passes over the saved block (stretch the columns, stretch the
-// rows, clear the corners), each walking its source with a running float sum.
+// The convex lens: the column walk, the row walk and the circle mask turn the saved block into the
+// lens image. They depend only on the size and the zoom, so at a change of either they are run
+// once into a source map, and every frame is a gather through it.
 #include "app/convex_lens.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstring>
 
 #include "app/lens_tables.h"
+#include "app/lens_walks.h"
 #include "platform/pc.h"
 #include "raster/image_transfer.h"
 
@@ -14,28 +16,45 @@ LensCache lens_cache;
 
 namespace {
 
+// Up to this size every source offset fits 16 bits, and the lens is a gather through its source
+// map. Larger lenses run the passes themselves, which need no map the size of two more images.
+constexpr uint16_t MAPPED_SIZE = 256;
+
 void free_image(PixelBuffer& image) {
   if (image != nullptr) pc::mem_free(image);
   image = nullptr;
 }
 
-// Source rows (or columns) that row or column i of the lens shows: fewer towards the rim.
-uint16_t lens_length(uint32_t i, uint16_t n) {
-  return truncated_product(lens_cache.source_span, semicircle_table[profile_index(i, n)]);
+void free_source_map() {
+  if (lens_cache.source_map != nullptr) pc::mem_free(lens_cache.source_map);
+  lens_cache.source_map = nullptr;
 }
 
-// Frees the three images and allocates them anew for an n x n lens. On a failure the images
-// already freed stay absent (null) and the cache keeps its old size and zoom, so a later call
-// allocates again. Returns false on a failure.
+// The source map of an n x n lens: n x n offsets into the saved block, then for each row the
+// first column the circle keeps and the one past its last.
+uint32_t source_map_bytes(uint16_t n) {
+  return (uint32_t{n} * n + 2u * n) * static_cast<uint32_t>(sizeof(uint16_t));
+}
+
+// Frees the three images and allocates them anew for an n x n lens: the lens image, then the
+// source map (for a large lens, the stretched image), then the save image. On a failure the
+// images already freed stay absent (null) and the cache keeps its old size and zoom, so a later
+// call allocates again. Returns false on a failure.
 bool reallocate_lens_images(PixelBuffer* save_out, uint16_t n, float zoom) {
   free_image(*save_out);
   free_image(lens_cache.lens_image);
   free_image(lens_cache.stretch_image);
+  free_source_map();
   const uint32_t bytes = uint32_t{n} * n;
   lens_cache.lens_image = static_cast<PixelBuffer>(pc::mem_alloc(bytes));
   if (lens_cache.lens_image == nullptr) return false;
-  lens_cache.stretch_image = static_cast<PixelBuffer>(pc::mem_alloc(bytes));
-  if (lens_cache.stretch_image == nullptr) return false;
+  if (n <= MAPPED_SIZE) {
+    lens_cache.source_map = static_cast<uint16_t*>(pc::mem_alloc(source_map_bytes(n)));
+    if (lens_cache.source_map == nullptr) return false;
+  } else {
+    lens_cache.stretch_image = static_cast<PixelBuffer>(pc::mem_alloc(bytes));
+    if (lens_cache.stretch_image == nullptr) return false;
+  }
   *save_out = static_cast<PixelBuffer>(pc::mem_alloc(bytes));
   if (*save_out == nullptr) return false;
   lens_cache.half = static_cast<uint16_t>(n >> 1);
@@ -46,104 +65,96 @@ bool reallocate_lens_images(PixelBuffer* save_out, uint16_t n, float zoom) {
   return true;
 }
 
-// Columns (or rows) whose running sums advance side by side, as the lanes of loops of fixed
-// length: the float additions of different lanes do not wait on each other, the compiler can do
-// several lanes with one instruction, and each pass writes its output in row order.
-constexpr uint32_t LANES = 16;
+// Columns half - w .. half + w - 1 of row i, w = trunc(half x semicircle): what the circle keeps.
+void kept_columns(uint32_t i, uint16_t n, uint16_t half, uint16_t& first, uint16_t& end) {
+  const uint16_t w = truncated_product(half, semicircle_table[profile_index(i, n)]);
+  first = static_cast<uint16_t>(half - w);
+  end = static_cast<uint16_t>(half + w);
+}
 
-// Copies the pixels at the lanes' offsets to out[0], out[stride], ... : with a full group the
-// loop has a fixed length and is unrolled.
-inline void gather_lanes(const uint8_t* in, const uint32_t* offset, uint8_t* out, uint32_t stride,
-                         uint32_t count) {
-  if (count == LANES) {
-#pragma GCC unroll 16
-    for (uint32_t q = 0; q < LANES; ++q) out[q * stride] = in[offset[q]];
-  } else {
-    for (uint32_t q = 0; q < count; ++q) out[q * stride] = in[offset[q]];
+// Fills the source map: output pixel (i, j) shows the saved block's pixel at map[i * n + j]. The
+// column walks give each stretched pixel's offset; each row walk then picks its row's offsets.
+// The lens image is cleared, since the gather writes only the columns the circle keeps.
+void build_source_map(uint16_t n) {
+  uint16_t* map = lens_cache.source_map;
+  const uint16_t half = lens_cache.half, span = lens_cache.source_span;
+  for (uint32_t column = 0; column < n; ++column) {
+    LensColumnWalk walk(column, n, half, span);
+    for (uint32_t row = 0; row < n; ++row) {
+      map[row * n + column] = static_cast<uint16_t>(walk.next() * n + column);
+    }
+  }
+  uint16_t stretched[MAPPED_SIZE];
+  uint16_t* kept = map + uint32_t{n} * n;
+  for (uint32_t row = 0; row < n; ++row) {
+    uint16_t* offsets = map + row * n;
+    std::copy(offsets, offsets + n, stretched);
+    LensRowWalk walk(row, n, half, span);
+    for (uint32_t column = 0; column < n; ++column) offsets[column] = stretched[walk.next()];
+    kept_columns(row, n, half, kept[2 * row], kept[2 * row + 1]);
+  }
+  std::memset(lens_cache.lens_image, 0, uint32_t{n} * n);
+}
+
+// Gathers the pixels of one lens row's kept columns: lens_row[j] = save[offsets[j]].
+inline void gather_row(const uint8_t* __restrict save, const uint16_t* __restrict offsets,
+                       uint8_t* __restrict lens_row, uint32_t first, uint32_t end) {
+#pragma GCC unroll 8
+  for (uint32_t j = first; j < end; ++j) lens_row[j] = save[offsets[j]];
+}
+
+// out[j] = the lens pixel, or where it is 0 (transparent) the block's own pixel: a select
+// without a branch, which the compiler does sixteen bytes at a time.
+inline void put_row_over_block(const uint8_t* __restrict lens_row, const uint8_t* __restrict under,
+                               uint8_t* __restrict out, uint32_t first, uint32_t end) {
+  for (uint32_t j = first; j < end; ++j) {
+    const uint8_t pixel = lens_row[j], own = under[j];
+    out[j] = static_cast<uint8_t>(pixel | (own & (0u - (pixel == 0))));
   }
 }
 
-// Up to this size the passes need no bound checks. n - 1 rounded additions make a sum larger than
-// its exact value by a factor below 1 + n 2^-24: by less than len / (4 n) in the column pass and
-// less than 1/4 pixel in the row pass, while the exact sums stay len / n and at least 1/2 pixel
-// short of the image's edge. Larger sizes (some at zoom 1 would step past it) walk with checks.
-constexpr uint16_t UNGUARDED_SIZE = 2048;
-
-// Column pass: column i shows its len source rows from half - len / 2 downwards, spread over all
-// n rows. The source row moves on by one whenever the integer part of the running sum changes
-// (compared in 32 bits, the same as in 16 since the sum stays below n).
-template <bool guarded>
-void stretch_columns(const uint8_t* block, uint8_t* stretch, uint16_t n) {
-  for (uint32_t first = 0; first < n; first += LANES) {
-    const uint32_t count = std::min<uint32_t>(LANES, n - first);
-    alignas(16) float sum[LANES];
-    alignas(16) float step[LANES];
-    alignas(16) int32_t previous[LANES];
-    alignas(16) uint32_t offset[LANES];  // of the source pixel in the block
-    alignas(16) uint32_t last[LANES];    // of the column's pixel in the block's last row
-    for (uint32_t q = 0; q < LANES; ++q) {
-      // Lanes past the last column idle on column first with a step of 0.
-      const uint32_t i = q < count ? first + q : first;
-      const uint16_t len = q < count ? lens_length(i, n) : uint16_t{0};
-      sum[q] = 0.0f;
-      step[q] = static_cast<float>(len) / static_cast<float>(n);
-      previous[q] = 0;
-      offset[q] = static_cast<uint16_t>(lens_cache.half - len / 2) * uint32_t{n} + i;
-      last[q] = (n - 1u) * n + i;
-    }
-    for (uint32_t j = 0; j < n; ++j) {
-      for (uint32_t q = 0; q < LANES; ++q) {
-        const int32_t t = static_cast<int32_t>(sum[q]);
-        const uint32_t moves =
-            static_cast<uint32_t>(t != previous[q] && (!guarded || offset[q] < last[q]));
-        offset[q] += n & (0u - moves);
-        previous[q] = t;
-        sum[q] = sum[q] + step[q];
-      }
-      gather_lanes(block, offset, stretch + j * n + first, 1, count);
-    }
+// One frame of a mapped lens: each row's kept columns are gathered from the saved block into the
+// lens image and put over the block's place in the buffer, colour 0 transparent. Where a lens
+// pixel is 0 the buffer keeps its own pixel, which is the saved block's, so the row is written
+// whole from the two. Only the first `rows` rows and `columns` columns are written: the part of
+// the square inside the buffer.
+void gather_lens(const uint8_t* save, uint8_t* block_in_buffer, uint32_t stride, uint16_t n, uint32_t columns,
+                 uint32_t rows) {
+  const uint16_t* map = lens_cache.source_map;
+  const uint16_t* kept = map + uint32_t{n} * n;
+  uint8_t* lens = lens_cache.lens_image;
+  for (uint32_t row = 0; row < rows; ++row) {
+    const uint32_t end = std::min<uint32_t>(kept[2 * row + 1], columns);
+    const uint32_t first = std::min<uint32_t>(kept[2 * row], end);
+    gather_row(save, map + row * n, lens + row * n, first, end);
+    put_row_over_block(lens + row * n, save + row * n, block_in_buffer + row * stride, first, end);
   }
 }
 
-// Row pass: row i shows its len columns of the stretched image from half - len / 2 onwards,
-// spread over all n columns. Unlike the column pass, the sum starts at the first column itself,
-// which rounds slightly differently.
-template <bool guarded>
-void stretch_rows(const uint8_t* stretch, uint8_t* lens, uint16_t n) {
-  const uint32_t last_column = n - 1u;
-  for (uint32_t first = 0; first < n; first += LANES) {
-    const uint32_t count = std::min<uint32_t>(LANES, n - first);
-    alignas(16) float position[LANES];
-    alignas(16) float step[LANES];
-    alignas(16) uint32_t row_start[LANES];  // of the lane's row in the group's rows
-    alignas(16) uint32_t offset[LANES];     // of the source pixel in the group's rows
-    for (uint32_t q = 0; q < LANES; ++q) {
-      const uint16_t len = q < count ? lens_length(first + q, n) : uint16_t{0};
-      position[q] = static_cast<float>(static_cast<uint16_t>(lens_cache.half - len / 2));
-      step[q] = static_cast<float>(len) / static_cast<float>(n);
-      row_start[q] = q < count ? q * n : 0;
-    }
-    const uint8_t* in = stretch + first * n;
-    uint8_t* out = lens + first * n;
-    for (uint32_t j = 0; j < n; ++j) {
-      for (uint32_t q = 0; q < LANES; ++q) {
-        const uint32_t column = static_cast<uint32_t>(static_cast<int32_t>(position[q]));
-        offset[q] = row_start[q] + (guarded ? std::min(column, last_column) : column);
-        position[q] = position[q] + step[q];
-      }
-      gather_lanes(in, offset, out + j, n, count);
-    }
+// A large lens, pass by pass: the column pass into the stretched image, the row pass into the
+// lens image, the circle mask.
+void run_lens_passes(const uint8_t* save, uint16_t n) {
+  const uint16_t half = lens_cache.half, span = lens_cache.source_span;
+  uint8_t* stretch = lens_cache.stretch_image;
+  uint8_t* lens = lens_cache.lens_image;
+  for (uint32_t column = 0; column < n; ++column) {
+    LensColumnWalk walk(column, n, half, span);
+    for (uint32_t row = 0; row < n; ++row) stretch[row * n + column] = save[walk.next() * n + column];
   }
+  for (uint32_t row = 0; row < n; ++row) {
+    LensRowWalk walk(row, n, half, span);
+    for (uint32_t column = 0; column < n; ++column) lens[row * n + column] = stretch[row * n + walk.next()];
+  }
+  apply_circle_mask(lens, n, half);
 }
 
 }  // namespace
 
 void apply_circle_mask(PixelBuffer image, uint16_t n, uint16_t half) {
   for (uint32_t i = 0; i < n; ++i) {
-    const uint16_t w = truncated_product(half, semicircle_table[profile_index(i, n)]);
     uint8_t* row = image + i * n;
-    const uint16_t kept_first = static_cast<uint16_t>(half - w);
-    const uint16_t kept_end = static_cast<uint16_t>(half + w);
+    uint16_t kept_first = 0, kept_end = 0;
+    kept_columns(i, n, half, kept_first, kept_end);
     std::memset(row, 0, kept_first);
     std::memset(row + kept_end, 0, n - kept_end);
   }
@@ -156,19 +167,25 @@ void draw_convex_lens(PixelBuffer buffer, PixelBuffer* save_out, uint16_t x, uin
   if (!(zoom >= 1.0f)) return;
   // The images are re-made on a change of size or zoom, and whenever one of them is missing
   // (a failed allocation before, or a caller that dropped its save image).
+  const bool mapped = size <= MAPPED_SIZE;
   if (size != lens_cache.size || zoom != lens_cache.zoom || lens_cache.lens_image == nullptr ||
-      lens_cache.stretch_image == nullptr || *save_out == nullptr) {
+      (mapped ? lens_cache.source_map == nullptr : lens_cache.stretch_image == nullptr) ||
+      *save_out == nullptr) {
     if (!reallocate_lens_images(save_out, size, zoom)) return;
+    if (mapped) build_source_map(size);
   }
   PixelBuffer save = *save_out;
   buffer_get_rect(buffer, save, x, y, size, size);
-  if (size <= UNGUARDED_SIZE) {
-    stretch_columns<false>(save, lens_cache.stretch_image, size);
-    stretch_rows<false>(lens_cache.stretch_image, lens_cache.lens_image, size);
+  if (mapped) {
+    // The part of the square inside the buffer; beyond it the lens draws nothing (the bounds
+    // rule of PixelBuffer, which buffer_put_rect_transparent keeps for the large lens).
+    const uint32_t stride = graphics_state.buffer_width;
+    if (x >= stride || y >= graphics_state.buffer_height) return;
+    const uint32_t columns = std::min<uint32_t>(size, stride - x);
+    const uint32_t rows = std::min<uint32_t>(size, graphics_state.buffer_height - y);
+    gather_lens(save, buffer + y * stride + x, stride, size, columns, rows);
   } else {
-    stretch_columns<true>(save, lens_cache.stretch_image, size);
-    stretch_rows<true>(lens_cache.stretch_image, lens_cache.lens_image, size);
+    run_lens_passes(save, size);
+    buffer_put_rect_transparent(buffer, lens_cache.lens_image, x, y, size, size);
   }
-  apply_circle_mask(lens_cache.lens_image, size, lens_cache.half);
-  buffer_put_rect_transparent(buffer, lens_cache.lens_image, x, y, size, size);
 }

@@ -2,7 +2,7 @@
 //
 // The demo's animation loop calls draw_convex_lens once a frame over the picture, then shows the
 // picture and puts the saved block back. The work images are kept between calls and re-made only
-// when the size or the zoom changes.
+// when the size or the zoom changes; so is the source map, which makes each frame a gather.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,12 @@ struct LensCache {
   float zoom = 0.0f;                    // zoom of the last (re)allocation
   uint16_t half = 0;                    // n >> 1
   uint16_t source_span = 0;             // trunc(n / zoom): source rows shown by the centre column
-  PixelBuffer stretch_image = nullptr;  // n x n, after the column pass
+  PixelBuffer stretch_image = nullptr;  // n x n, after the column pass (lenses above 256 only)
   PixelBuffer lens_image = nullptr;     // n x n, after the row pass and the circle mask
+  // Up to 256 pixels: for every lens pixel the offset of the saved block's pixel that it shows,
+  // n x n, then the kept columns of each row (first, one past the last); made at a change of
+  // size or zoom, in place of the stretched image.
+  uint16_t* source_map = nullptr;
 };
 
 extern LensCache lens_cache;
@@ -25,8 +29,8 @@ extern LensCache lens_cache;
 // graphics_state.buffer_width) into *save_out and draws the lens over it, colour 0 transparent.
 // On a change of size or zoom the caller's save image is freed and replaced, so the caller must
 // re-read *save_out after every call. Does nothing for a zoom below 1, and nothing when an image
-// cannot be allocated (the next call tries again). No clipping: the square must lie inside the
-// buffer.
+// cannot be allocated (the next call tries again). A square that reaches past the buffer is
+// clipped to it: the lens reads 0 (transparent) beyond the buffer and draws only inside it.
 void draw_convex_lens(PixelBuffer buffer, PixelBuffer* save_out, uint16_t x, uint16_t y,
                       uint16_t size, float zoom);
 

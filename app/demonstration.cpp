@@ -4,9 +4,9 @@
 #include "app/convex_lens.h"
 #include "app/exit_dialog.h"
 #include "app/lens_motion.h"
-#include "app/main.h"
 #include "app/palette_fades.h"
 #include "app/picture_check.h"
+#include "app/run_frame.h"
 #include "app/sky_picture.h"
 #include "display/adapter.h"
 #include "display/text_console.h"
@@ -19,8 +19,6 @@
 #include "text/font_registry.h"
 #include "text/strings.h"
 
-PixelBuffer picture = nullptr;
-PixelBuffer lens_save_image = nullptr;
 PcxHeader picture_header = {};
 Palette picture_palette = {};
 

@@ -3,13 +3,12 @@
 #pragma once
 
 #include "app/pcx_picture.h"
+#include "app/run_frame.h"
 #include "display/graphics_state.h"
 #include "display/palette.h"
 
-// The run's long-lived buffers: the loaded picture and the block under the lens. The start-up
-// allocates them; main frees them at the end of the run (free_run_buffers).
-extern PixelBuffer picture;
-extern PixelBuffer lens_save_image;
+// The picture's header as the start-up read it (the picture itself and the block under the lens
+// are the run's buffers, in run_frame.h).
 extern PcxHeader picture_header;
 // The picture's colours as the DAC holds them after the picture was loaded.
 extern Palette picture_palette;

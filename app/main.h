@@ -1,26 +1,8 @@
-// The program's entry and the frame of a run: the palette of program start, the undoing of the
-// services in force, and the freeing of the run's long-lived buffers.
+// The program's entry: the demonstration run from start to its closing lines.
 #pragma once
-
-#include "display/palette.h"
-
-// The DAC as it was at program start (the text-mode palette), written back by shut_down.
-extern Palette start_palette;
 
 // The program's entry, called by the host once the machine is on; command-line arguments are
 // not looked at. Returns 0 after a complete run (text mode, the three closing lines) and 1 when
 // the run had to stop at start-up (no usable display mode, or no picture to show), so that a
 // host can tell the two apart.
 int app_main();
-
-// Reads the DAC into start_palette and records SERVICE_PALETTE_SAVED.
-void save_start_palette();
-// Undoes every service recorded in service_flags, in bit order, and gives back the VESA calls'
-// DOS buffer when the adapter in use is VESA. Called once on every way out of the program.
-void shut_down();
-// The start of every run: the start palette saved, the adapter detected and 640 x 480 x 256
-// entered and verified. On failure shut_down has run and the program is to end.
-bool start_display();
-// Frees the picture, the lens save image and the font file copy (each only if present), then the
-// lens routines' own work images.
-void free_run_buffers();

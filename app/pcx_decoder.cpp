@@ -70,14 +70,15 @@ class ScanLineWriter {
 
 // The file is read a block at a time, and each block decoded in one tight loop; a run code whose
 // value byte falls in the next block is carried over to it.
-void decode_pcx_pixels(std::FILE* file, PixelBuffer picture, uint16_t width, uint16_t height,
+long decode_pcx_pixels(std::FILE* file, PixelBuffer picture, uint16_t width, uint16_t height,
                        uint16_t scan_length) {
   ScanLineWriter writer(picture, width, height, scan_length);
   uint8_t block[16384];
   int carried_run = -1;
+  long taken = std::ftell(file);
   while (!writer.full()) {
     const std::size_t count = std::fread(block, 1, sizeof block, file);
-    if (count == 0) return;  // the end of the file: the rows not reached stay as they are
+    if (count == 0) break;  // the end of the file: the rows not reached stay as they are
     const uint8_t* next = block;
     const uint8_t* const end = block + count;
     if (carried_run >= 0) {
@@ -94,5 +95,7 @@ void decode_pcx_pixels(std::FILE* file, PixelBuffer picture, uint16_t width, uin
         carried_run = code & 0x3F;
       }
     }
+    taken += next - block;
   }
+  return taken;
 }

@@ -11,5 +11,6 @@
 // that makes odd widths even) are dropped, and the stream stops at the end of the last scan line,
 // cutting a run that passes it. A run that crosses the end of a scan line goes on into the next.
 // Decoding also stops where the file ends: the rows not reached are left as they are.
-void decode_pcx_pixels(std::FILE* file, PixelBuffer picture, uint16_t width, uint16_t height,
+// Returns the file offset just past the last byte the decoding took (the end of the pixel data).
+long decode_pcx_pixels(std::FILE* file, PixelBuffer picture, uint16_t width, uint16_t height,
                        uint16_t scan_length);

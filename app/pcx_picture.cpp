@@ -6,23 +6,28 @@
 #include <cstdio>
 #include <cstring>
 
-#include "text/file_length.h"
 #include "app/pcx_decoder.h"
 #include "display/palette.h"
 #include "platform/pc.h"
+#include "text/file_length.h"
 
 static_assert(std::endian::native == std::endian::little, "PcxHeader is read as it lies on disk");
 
+PcxFault pcx_fault = PCX_FAULT_NONE;
+
 namespace {
 
-constexpr long PALETTE_BLOCK_BYTES = 769;  // the 0x0C marker and 256 entries of 8-bit RGB
+constexpr long HEADER_BYTES = static_cast<long>(sizeof(PcxHeader));
+// A run code and its value byte give at most 63 pixels: the most pixel bytes that n bytes of
+// pixel data can encode (an odd last byte is one literal).
+constexpr uint64_t most_encodable(uint64_t data_bytes) { return data_bytes / 2 * 63 + data_bytes % 2; }
 
 // The palette block at the end of the file, its 8-bit components brought to the DAC's 6 bits.
 // The marker byte is not examined: some writers leave it out of step, and the last 768 bytes are
 // the palette all the same.
 Palette read_palette_block(std::FILE* file) {
-  uint8_t block[PALETTE_BLOCK_BYTES] = {};
-  if (std::fseek(file, -PALETTE_BLOCK_BYTES, SEEK_END) == 0) {
+  uint8_t block[PCX_PALETTE_BLOCK_BYTES] = {};
+  if (std::fseek(file, -PCX_PALETTE_BLOCK_BYTES, SEEK_END) == 0) {
     (void)std::fread(block, 1, sizeof block, file);
   }
   Palette palette;
@@ -30,24 +35,41 @@ Palette read_palette_block(std::FILE* file) {
   return palette;
 }
 
-// The reader handles single-plane pictures of one byte per pixel; anything else would decode to
-// noise.
-bool is_single_plane_8_bit(const PcxHeader& header) {
-  return header.plane_count <= 1 && header.bits_per_pixel == 8;
+int refuse(std::FILE* file, PcxFault fault) {
+  if (file != nullptr) std::fclose(file);
+  pcx_fault = fault;
+  return 0;
 }
 
 }  // namespace
 
+// The reader handles single-plane pictures of one byte per pixel; anything else would decode to
+// noise. A header that describes no picture, or far more than the file holds, is refused before
+// anything is allocated.
+PcxFault check_pcx_header(const PcxHeader& header, long file_bytes) {
+  if (file_bytes < HEADER_BYTES + PCX_PALETTE_BLOCK_BYTES) return PCX_FAULT_TOO_SHORT;
+  if (header.plane_count > 1 || header.bits_per_pixel != 8) return PCX_FAULT_NOT_8_BIT;
+  if (header.xmax < header.xmin || header.ymax < header.ymin) return PCX_FAULT_NO_PICTURE;
+  const uint32_t width = uint32_t{header.xmax} - header.xmin + 1;
+  const uint32_t height = uint32_t{header.ymax} - header.ymin + 1;
+  if (width > 65535 || height > 65535) return PCX_FAULT_NO_PICTURE;
+  const uint32_t scan_length = uint32_t{header.plane_count} * header.bytes_per_line;
+  if (scan_length < width) return PCX_FAULT_LINE_LENGTH;
+  const auto data_bytes = static_cast<uint64_t>(file_bytes - HEADER_BYTES - PCX_PALETTE_BLOCK_BYTES);
+  if (uint64_t{scan_length} * height > most_encodable(data_bytes)) return PCX_FAULT_BEYOND_FILE;
+  return PCX_FAULT_NONE;
+}
+
 int load_pcx_picture(PixelBuffer* picture_out, const char* file_name, PcxHeader* header_out) {
   std::FILE* file = std::fopen(file_name, "rb");
-  if (file == nullptr) return 0;
+  if (file == nullptr) return refuse(nullptr, PCX_FAULT_CANNOT_OPEN);
 
   PcxHeader header;
   const bool whole_header = std::fread(&header, 1, sizeof header, file) == sizeof header;
-  if (!whole_header || file_length(file) < static_cast<long>(sizeof header) + PALETTE_BLOCK_BYTES ||
-      !is_single_plane_8_bit(header)) {
-    std::fclose(file);
-    return 0;
+  const long file_bytes = file_length(file);
+  if (!whole_header) return refuse(file, PCX_FAULT_TOO_SHORT);
+  if (const PcxFault fault = check_pcx_header(header, file_bytes); fault != PCX_FAULT_NONE) {
+    return refuse(file, fault);
   }
 
   const auto width = static_cast<uint16_t>(header.xmax - header.xmin + 1);
@@ -55,15 +77,17 @@ int load_pcx_picture(PixelBuffer* picture_out, const char* file_name, PcxHeader*
   const auto scan_length = static_cast<uint16_t>(header.plane_count * header.bytes_per_line);
   const uint32_t size = static_cast<uint32_t>(width) * height;
   auto* picture = static_cast<PixelBuffer>(pc::mem_alloc(size));
-  if (picture == nullptr) {
-    std::fclose(file);
-    return 0;
-  }
-  // Rows that a short file leaves undecoded come out as colour 0.
+  if (picture == nullptr) return refuse(file, PCX_FAULT_NO_MEMORY);
   std::memset(picture, 0, size);
-  decode_pcx_pixels(file, picture, width, height, scan_length);
+  const long pixels_end = decode_pcx_pixels(file, picture, width, height, scan_length);
+  // Pixel bytes are not colours: the palette is taken only from a block that follows the pixels.
+  if (pixels_end > file_bytes - PCX_PALETTE_BLOCK_BYTES) {
+    pc::mem_free(picture);
+    return refuse(file, PCX_FAULT_NO_PALETTE);
+  }
 
   write_palette(read_palette_block(file));
+  pcx_fault = PCX_FAULT_NONE;
   *picture_out = picture;
   std::memcpy(header_out, &header, sizeof header);
   std::fclose(file);

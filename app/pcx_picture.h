@@ -30,9 +30,33 @@ struct PcxHeader {
 #pragma pack(pop)
 static_assert(sizeof(PcxHeader) == 128);
 
+// Why the last call of load_pcx_picture refused its file (PCX_FAULT_NONE after a success).
+enum PcxFault : uint8_t {
+  PCX_FAULT_NONE,
+  PCX_FAULT_CANNOT_OPEN,
+  PCX_FAULT_TOO_SHORT,       // less than a header and a palette block
+  PCX_FAULT_NOT_8_BIT,       // several planes, or other than 8 bits per pixel
+  PCX_FAULT_NO_PICTURE,      // xmax < xmin, ymax < ymin, or a width or height that wraps to 0
+  PCX_FAULT_LINE_LENGTH,     // bytes per line (times the planes) below the width, 0 included
+  PCX_FAULT_BEYOND_FILE,     // more scan-line bytes than the file's pixel data could encode
+  PCX_FAULT_NO_MEMORY,       // the picture's buffer cannot be allocated
+  PCX_FAULT_NO_PALETTE,      // the pixel data runs into the last 769 bytes: no palette follows it
+};
+extern PcxFault pcx_fault;
+
+// The palette block: the 0x0C marker and 256 entries of 8-bit red, green and blue.
+constexpr long PCX_PALETTE_BLOCK_BYTES = 769;
+
+// What the header says of a file of file_bytes bytes: PCX_FAULT_NONE for a picture the reader
+// can decode, else the first fault of the header (in the order of PcxFault). The sizes are formed
+// in 32 bits, so no size wraps.
+PcxFault check_pcx_header(const PcxHeader& header, long file_bytes);
+
 // Reads the picture in file_name into a new PixelBuffer of width x height bytes (the caller frees
 // it with pc::mem_free), writes its palette to the DAC and copies the header to header_out.
-// Returns 1 on success; 0, with neither output written, when the file cannot be opened, is too
-// short to hold a header and a palette block, is not a single-plane 8-bit picture, or the buffer
-// cannot be allocated.
+// Returns 1 on success; 0 when the file is refused, with neither output written, nothing left
+// allocated and the DAC as it was (pcx_fault says why): the file cannot be opened, its header
+// fails check_pcx_header, the buffer cannot be allocated, or no whole palette block follows the
+// pixel data (the file is cut short inside the pixels, or its pixels run on into the palette).
+// Interrupts enabled: the palette is written at the start of a vertical retrace.
 int load_pcx_picture(PixelBuffer* picture_out, const char* file_name, PcxHeader* header_out);

@@ -3,13 +3,10 @@
 
 #include <cstdio>
 
-#include "text/file_length.h"
 #include "app/lens_motion.h"
+#include "text/file_length.h"
 
 namespace {
-
-// The least file that holds a header and the 769-byte palette block.
-constexpr long SHORTEST_PCX_FILE = 128 + 769;
 
 uint16_t picture_width(const PcxHeader& header) { return static_cast<uint16_t>(header.xmax - header.xmin + 1); }
 uint16_t picture_height(const PcxHeader& header) { return static_cast<uint16_t>(header.ymax - header.ymin + 1); }
@@ -26,15 +23,42 @@ void describe_unloadable_picture(const char* file_name, char* line, std::size_t 
     std::snprintf(line, size, "%s: cannot open the picture file (missing or unreadable)", file_name);
     return;
   }
-  PcxHeader header;
+  PcxHeader header = {};
   const bool whole_header = std::fread(&header, 1, sizeof header, file) == sizeof header;
   const long length = file_length(file);  // read before the file is closed
   std::fclose(file);
-  if (!whole_header || length < SHORTEST_PCX_FILE) {
-    std::snprintf(line, size, "%s: too short to be a PCX picture with a palette (%ld bytes)", file_name, length);
-  } else if (header.plane_count > 1 || header.bits_per_pixel != 8) {
-    std::snprintf(line, size, "%s: not an 8-bit picture (%u bits, %u planes); 256 colours needed", file_name,
-                  static_cast<unsigned>(header.bits_per_pixel), static_cast<unsigned>(header.plane_count));
+  if (length < 0) {
+    // It opens but has no length: a directory, or a device.
+    std::snprintf(line, size, "%s: cannot read the picture file (not a regular file)", file_name);
+    return;
+  }
+  const auto x_first = static_cast<unsigned>(header.xmin), x_last = static_cast<unsigned>(header.xmax);
+  const auto y_first = static_cast<unsigned>(header.ymin), y_last = static_cast<unsigned>(header.ymax);
+  switch (whole_header ? check_pcx_header(header, length) : PCX_FAULT_TOO_SHORT) {
+    case PCX_FAULT_TOO_SHORT:
+      std::snprintf(line, size, "%s: too short to be a PCX picture with a palette (%ld bytes)", file_name, length);
+      return;
+    case PCX_FAULT_NOT_8_BIT:
+      std::snprintf(line, size, "%s: not an 8-bit picture (%u bits, %u planes); 256 colours needed", file_name,
+                    static_cast<unsigned>(header.bits_per_pixel), static_cast<unsigned>(header.plane_count));
+      return;
+    case PCX_FAULT_NO_PICTURE:
+      std::snprintf(line, size, "%s: the header describes no picture (x %u..%u, y %u..%u)", file_name, x_first,
+                    x_last, y_first, y_last);
+      return;
+    case PCX_FAULT_LINE_LENGTH:
+      std::snprintf(line, size, "%s: %u bytes per line cannot hold rows of %u pixels", file_name,
+                    static_cast<unsigned>(header.bytes_per_line), static_cast<unsigned>(picture_width(header)));
+      return;
+    case PCX_FAULT_BEYOND_FILE:
+      std::snprintf(line, size, "%s: %ld bytes cannot hold a %u x %u picture", file_name, length,
+                    static_cast<unsigned>(picture_width(header)), static_cast<unsigned>(picture_height(header)));
+      return;
+    default:
+      break;
+  }
+  if (pcx_fault == PCX_FAULT_NO_PALETTE) {
+    std::snprintf(line, size, "%s: the pixels run into the palette block (the file is cut short)", file_name);
   } else {
     std::snprintf(line, size, "%s: no memory for the %u x %u picture", file_name,
                   static_cast<unsigned>(picture_width(header)), static_cast<unsigned>(picture_height(header)));

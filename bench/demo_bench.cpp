@@ -7,11 +7,11 @@
 #include <cstring>
 #include <vector>
 
-#include "bench/free_bus_machine.h"
 #include "app/convex_lens.h"
 #include "app/demonstration.h"
 #include "app/lens_motion.h"
-#include "app/main.h"
+#include "app/run_frame.h"
+#include "bench/free_bus_machine.h"
 #include "display/adapter.h"
 #include "display/graphics_state.h"
 #include "input/mouse.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/pcx_picture.h"
+#include "bench/free_bus_machine.h"
 #include "display/adapter.h"
 #include "display/graphics_state.h"
 #include "display/screen.h"
@@ -42,13 +43,9 @@ std::vector<uint8_t> make_picture() {
   return picture;
 }
 
-// 640 x 480 on the default machine, with the picture as the large image.
+// 640 x 480 on the free-bus machine, with the picture as the large image.
 void enter_640x480() {
-  pc::power_on(pc::Profile{});
-  pc::set_stdout_echo(false);
-  graphics_state = GraphicsState{};
-  graphics_state.adapter = ADAPTER_ET4000;
-  set_mode(MODE_640X480);
+  start_free_bus_640x480();
   graphics_state.buffer_width = PICTURE_WIDTH;
   graphics_state.buffer_height = PICTURE_HEIGHT;
 }

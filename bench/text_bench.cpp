@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/free_bus_machine.h"
 #include "display/adapter.h"
 #include "display/graphics_state.h"
 #include "display/screen.h"
@@ -32,11 +33,9 @@ int characters(const char* text) {
   return count;
 }
 
+// The free-bus machine in 640 x 480, with the fonts registered.
 void start_machine() {
-  pc::power_on(pc::Profile{});
-  pc::set_stdout_echo(false);
-  graphics_state = GraphicsState{};
-  service_flags = 0;
+  start_free_bus_640x480();
   reset_font_registry();
   init_font_registry();
 }
@@ -58,8 +57,7 @@ BENCHMARK(BM_MixedStringIntoImage);
 
 void BM_MixedStringOnBankedScreen(benchmark::State& state) {
   start_machine();
-  graphics_state.adapter = ADAPTER_ET4000;
-  if (!set_mode(MODE_640X480)) {
+  if (graphics_state.screen_width != 640) {
     state.SkipWithError("no 640 x 480 mode");
     return;
   }

@@ -31,8 +31,13 @@ void bank_et3000(uint8_t bank) {
 // Graphics controller 09h, offset register 0, counts 4 KB granules: 16 per 64 KB bank.
 void bank_cirrus(uint8_t bank) { write_indexed(0x3CE, 0x09, low8(bank * 16u)); }
 
-// The same offset register and granule as bank_cirrus.
-void bank_paradise(uint8_t bank) { write_indexed(0x3CE, 0x09, low8(bank * 16u)); }
+// The same offset register (PR0A) and granule as bank_cirrus. The card ignores writes to PR0A
+// while its PR registers are locked, and its BIOS leaves them locked after a mode set, so the
+// routine first opens them with 05h in PR5 (graphics controller 0Fh).
+void bank_paradise(uint8_t bank) {
+  write_indexed(0x3CE, 0x0F, 0x05);
+  write_indexed(0x3CE, 0x09, low8(bank * 16u));
+}
 
 // Graphics controller 0Dh: read bank in the high nibble, write bank in the low nibble.
 void bank_ahead(uint8_t bank) { write_indexed(0x3CE, 0x0D, low8(bank * 16u | bank)); }

@@ -41,4 +41,15 @@ struct GraphicsState {
 extern GraphicsState graphics_state;
 
 // An 8-bit memory image, row-major, without header. Its owner allocates and frees it.
+//
+// Bounds of memory images, the one rule for every operation on them (in every build type): an
+// operation on the large image (rows of buffer_width bytes, buffer_height rows) or on an image of
+// sizes it is given reads and writes only inside that image. Pixels, lines, curves, glyphs and
+// rectangle puts are clipped to it: the part inside is drawn, the rest is dropped. A rectangle
+// read into a compact image (buffer_get_rect) gives 0 for the part outside, which the
+// transparent puts leave alone. Coordinates are unsigned, so a rectangle leaves an image only on
+// the right or at the bottom; the edge sums are formed in 32 bits, so a corner at 65535 or a
+// width whose 16-bit sum wraps is outside, not back at the left. Two operations refuse instead of
+// clipping, as they always have: put_buffer_view draws nothing for a view larger than the image,
+// and copy_rect_between copies nothing unless the rectangle lies inside both images.
 using PixelBuffer = uint8_t*;

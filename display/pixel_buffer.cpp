@@ -3,6 +3,7 @@
 #include "platform/pc.h"
 
 void buffer_put_pixel(PixelBuffer buffer, uint16_t x, uint16_t y, uint8_t colour) {
+  if (x >= graphics_state.buffer_width || y >= graphics_state.buffer_height) return;
   buffer[static_cast<uint32_t>(y) * graphics_state.buffer_width + x] = colour;
 }
 

@@ -38,14 +38,14 @@ void put_pixel(uint16_t x, uint16_t y, uint8_t colour) {
   const uint32_t address = linear_address(x, y);
   const auto bank = static_cast<uint8_t>(address >> 16);
   if (bank != graphics_state.current_bank) record_and_program(bank);
-  pc::video_window()[address & 0xFFFF] = colour;
+  pc::window_poke(static_cast<uint16_t>(address), colour);
 }
 
 uint8_t get_pixel(uint16_t x, uint16_t y) {
   const uint32_t address = linear_address(x, y);
   const auto bank = static_cast<uint8_t>(address >> 16);
   if (bank != graphics_state.current_bank) record_and_program(bank);
-  return pc::video_window()[address & 0xFFFF];
+  return pc::window_peek(static_cast<uint16_t>(address));
 }
 
 // Fills the rectangle row by row, following the window offset from row to row and selecting the
@@ -61,13 +61,13 @@ void fill_screen_rect(uint16_t x, uint16_t y, uint16_t width, uint16_t height) {
   for (uint16_t row = y; row < end_row; ++row) {
     if (offset + width >= WINDOW_BYTES) {
       // The row straddles (or ends at) the window's end: finish it at the start of the next bank.
-      pc::mem_set(pc::video_window() + offset, colour, WINDOW_BYTES - offset);
+      pc::window_fill(offset, colour, WINDOW_BYTES - offset);
       bank = static_cast<uint8_t>(bank + 1);
       select_bank(bank);
-      pc::mem_set(pc::video_window(), colour, offset + width - WINDOW_BYTES);
+      pc::window_fill(0, colour, offset + width - WINDOW_BYTES);
       offset = (offset + screen_width) % WINDOW_BYTES;
     } else {
-      pc::mem_set(pc::video_window() + offset, colour, width);
+      pc::window_fill(offset, colour, width);
       offset += screen_width;
       if (offset >= WINDOW_BYTES) {
         offset -= WINDOW_BYTES;
@@ -84,7 +84,7 @@ void clear_screen(uint8_t colour) {
   pc::disable();
   for (uint32_t bank = 0; bank < graphics_state.bank_count; ++bank) {
     program_bank(static_cast<uint8_t>(bank));
-    pc::mem_set32(pc::video_window(), colour * 0x01010101u, WINDOW_BYTES / 4);
+    pc::window_fill32(0, colour * 0x01010101u, WINDOW_BYTES / 4);
   }
   program_bank(graphics_state.current_bank);
   pc::enable();
@@ -100,14 +100,14 @@ void put_screen_image(const uint8_t* image) {
     uint32_t done = 0;
     for (uint32_t bank = 0; bank + 1 < bank_count; ++bank) {
       program_bank(static_cast<uint8_t>(bank));
-      pc::mem_copy(pc::video_window(), image + done, WINDOW_BYTES);
+      pc::window_put(0, image + done, WINDOW_BYTES);
       done += WINDOW_BYTES;
     }
     const uint32_t screen_bytes =
         static_cast<uint32_t>(graphics_state.screen_width) * graphics_state.screen_height;
     const uint32_t rest = screen_bytes % WINDOW_BYTES == 0 ? WINDOW_BYTES : screen_bytes % WINDOW_BYTES;
     program_bank(static_cast<uint8_t>(bank_count - 1));
-    pc::mem_copy(pc::video_window(), image + done, rest);
+    pc::window_put(0, image + done, rest);
   }
   program_bank(graphics_state.current_bank);
   pc::enable();

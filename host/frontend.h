@@ -27,6 +27,9 @@ class Frontend {
   // A retrace began: show the screen (host/screen_image.h), turn host keys and mouse into the
   // machine's input (platform/machine.h). Must not call into the program.
   virtual FrameResult frame() = 0;
+  // The program has ended by itself: keep its last screen (the text screen with its closing lines
+  // or the reason it stopped) in view until the user dismisses it. The machine is not run.
+  virtual void hold_last_screen() {}
   // The run is over (the program returned, a timeout, a script's quit, a power-off): close.
   virtual void stop() = 0;
 };

@@ -1,8 +1,8 @@
-// The GIF recorder: giflib writes the frames as they come; the logical screen is made as large
-// as the largest frame once the run is over.
+// The GIF recorder: giflib writes the frames as they come into the output file's temporary; the
+// logical screen is made as large as the largest frame once the run is over, and the file is
+// put in place.
 #include "host/gif_recorder.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
 #include <unistd.h>
 
@@ -18,7 +18,11 @@ namespace {
 
 constexpr uint64_t NS_PER_CENTISECOND = 10'000'000;
 // Where the logical screen's width and height sit: after the six bytes of "GIF89a".
-constexpr long SCREEN_SIZE_OFFSET = 6;
+constexpr off_t SCREEN_SIZE_OFFSET = 6;
+// What the file needs besides a frame's picture data: its control extension and image
+// descriptor, and the trailer that ends the file.
+constexpr uint64_t FRAME_OVERHEAD_BYTES = 8 + 10 + 1 + 1;
+constexpr uint64_t COLOUR_TABLE_BYTES = 768;
 
 bool same_picture(const ScreenImage& a, const ScreenImage& b) {
   return a.width == b.width && a.height == b.height && a.palette == b.palette && a.pixels == b.pixels;
@@ -80,30 +84,48 @@ using ColourMap = std::unique_ptr<ColorMapObject, MapDeleter>;
 
 }  // namespace
 
-GifRecorder::~GifRecorder() {
-  if (gif_) {
-    std::string ignored;
-    close(last_frame_ns_, ignored);
+GifRecorder::~GifRecorder() { abandon(); }
+
+int GifRecorder::write_bytes(GifFileType* gif, const uint8_t* bytes, int size) {
+  auto* self = static_cast<GifRecorder*>(gif->UserData);
+  std::string error;
+  if (!self->file_.write(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)), error)) {
+    if (self->error_.empty()) self->error_ = error;
+    return 0;
   }
+  self->bytes_written_ += static_cast<uint64_t>(size);
+  return size;
 }
 
 bool GifRecorder::open(const std::string& path, std::string& error) {
-  // Made with the user's umask, as any file a program writes (giflib's own open makes it private).
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (fd < 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
+  abandon();
+  if (!file_.open(path, error)) return false;
   int code = 0;
-  gif_ = EGifOpenFileHandle(fd, &code);
+  gif_ = EGifOpen(this, &GifRecorder::write_bytes, &code);
   if (!gif_) {
-    ::close(fd);
-    error = "cannot write " + path + ": " + GifErrorString(code);
+    file_.discard();
+    error = GifErrorString(code);
     return false;
   }
   EGifSetGifVersion(gif_, true);
   path_ = path;
+  error_.clear();
+  bytes_written_ = 0;
+  limit_reached_ = false;
+  have_pending_ = have_written_ = false;
+  frames_written_ = 0;
+  canvas_width_ = canvas_height_ = 0;
   return true;
+}
+
+void GifRecorder::abandon() {
+  if (gif_) {
+    int code = 0;
+    EGifCloseFile(gif_, &code);
+    gif_ = nullptr;
+  }
+  have_pending_ = false;
+  file_.discard();
 }
 
 uint64_t GifRecorder::centiseconds(uint64_t at_ns) const {
@@ -113,12 +135,26 @@ uint64_t GifRecorder::centiseconds(uint64_t at_ns) const {
 
 bool GifRecorder::check(int gif_result) {
   if (gif_result == GIF_OK) return true;
-  if (error_.empty()) error_ = std::string("writing ") + path_ + ": " + GifErrorString(gif_->Error);
+  if (error_.empty()) error_ = GifErrorString(gif_->Error);
+  return false;
+}
+
+// Whether a frame of this many pixels surely fits under the limit: LZW with codes of at most 12
+// bits gives at most 1.5 bytes a pixel, in sub-blocks of 255 bytes with a count byte each.
+bool GifRecorder::fits(std::size_t pixels, bool local_palette, uint64_t at_cs) {
+  if (byte_limit_ == 0) return true;
+  const uint64_t data = (static_cast<uint64_t>(pixels) * 3 + 1) / 2 + 2;
+  const uint64_t worst = FRAME_OVERHEAD_BYTES + (local_palette ? COLOUR_TABLE_BYTES : 0) + data + data / 255 + 1;
+  if (bytes_written_ + worst <= byte_limit_) return true;
+  if (!limit_reached_) {
+    limit_reached_ = true;
+    limit_reached_at_ns_ = origin_ns_ + at_cs * NS_PER_CENTISECOND;
+  }
   return false;
 }
 
 void GifRecorder::add_frame(const ScreenImage& image, uint64_t at_ns) {
-  if (!gif_ || !error_.empty() || image.width == 0 || image.height == 0) return;
+  if (!gif_ || !error_.empty() || limit_reached_ || image.width == 0 || image.height == 0) return;
   last_frame_ns_ = at_ns;
   if (!have_pending_) {
     origin_ns_ = at_ns;
@@ -153,14 +189,16 @@ bool GifRecorder::write_screen_descriptor(const ScreenImage& first) {
 
 bool GifRecorder::write_pending(uint64_t delay_cs, bool next_size_differs) {
   const ScreenImage& image = pending_.image;
-  if (!have_written_ && !write_screen_descriptor(image)) return false;
-
   // A frame after a change of size starts on a cleared canvas, and the one before a change
   // clears all of its picture away, so both are written whole.
   const bool whole = !have_written_ || written_.width != image.width || written_.height != image.height ||
                      next_size_differs;
   Rect rect = whole ? Rect{0, 0, image.width, image.height} : changed_rect(written_, image);
   if (rect.w == 0) rect = {0, 0, 1, 1};  // nothing changed after all: one pixel carries the time
+  const bool local_palette = have_written_ && image.palette != global_palette_;
+  const uint64_t screen_bytes = have_written_ ? 0 : 13 + COLOUR_TABLE_BYTES + 19;
+  if (!fits(static_cast<std::size_t>(rect.w) * rect.h + screen_bytes, local_palette, pending_.start_cs)) return false;
+  if (!have_written_ && !write_screen_descriptor(image)) return false;
 
   GraphicsControlBlock control{};
   // Before a change of size the frame is cleared away, so no part of it shows around a smaller one.
@@ -193,7 +231,7 @@ bool GifRecorder::close(uint64_t end_ns, std::string& error) {
     error = error_;
     return error_.empty();
   }
-  if (error_.empty()) {
+  if (error_.empty() && !limit_reached_) {
     if (!have_pending_) {
       // A run that showed nothing still leaves a valid picture: one black pixel.
       pending_.image.width = pending_.image.height = 1;
@@ -203,23 +241,24 @@ bool GifRecorder::close(uint64_t end_ns, std::string& error) {
     const uint64_t shown = centiseconds(end_ns) - std::min(centiseconds(end_ns), pending_.start_cs);
     write_pending(std::max<uint64_t>(shown, GIF_MIN_DELAY_CENTISECONDS), false);
   }
+  if (error_.empty() && !have_written_) error_ = "no frame fits under the limit";
   int code = 0;
-  if (EGifCloseFile(gif_, &code) != GIF_OK && error_.empty()) {
-    error_ = "writing " + path_ + ": " + GifErrorString(code);
-  }
+  if (EGifCloseFile(gif_, &code) != GIF_OK && error_.empty()) error_ = GifErrorString(code);
   gif_ = nullptr;
   have_pending_ = false;
 
   if (error_.empty()) {
-    // The logical screen holds the largest frame of the run.
-    std::FILE* file = std::fopen(path_.c_str(), "r+b");
+    // The logical screen holds the largest frame of the run. A pipe cannot be patched: its
+    // screen stays the first frame's.
     const uint8_t size[4] = {static_cast<uint8_t>(canvas_width_), static_cast<uint8_t>(canvas_width_ >> 8),
                              static_cast<uint8_t>(canvas_height_), static_cast<uint8_t>(canvas_height_ >> 8)};
-    const bool patched = file && std::fseek(file, SCREEN_SIZE_OFFSET, SEEK_SET) == 0 &&
-                         std::fwrite(size, 1, sizeof size, file) == sizeof size;
-    if (file && std::fclose(file) != 0) error_ = "writing " + path_;
-    if (!patched && error_.empty()) error_ = "writing " + path_;
+    if (::pwrite(file_.fd(), size, sizeof size, SCREEN_SIZE_OFFSET) != static_cast<ssize_t>(sizeof size) &&
+        errno != ESPIPE) {
+      error_ = std::string("cannot write: ") + std::strerror(errno);
+    }
   }
+  if (error_.empty()) file_.commit(error_);
+  file_.discard();
   error = error_;
   return error_.empty();
 }

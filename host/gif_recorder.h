@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "host/output_file.h"
 #include "host/screen_image.h"
 
 struct GifFileType;
@@ -28,16 +29,27 @@ class GifRecorder {
   GifRecorder(const GifRecorder&) = delete;
   GifRecorder& operator=(const GifRecorder&) = delete;
 
-  // Creates the file. False, with the reason, if it cannot be written.
+  // Starts the file (complete or absent: see host/output_file.h). False, with the reason, if
+  // it cannot be written.
   bool open(const std::string& path, std::string& error);
   bool is_open() const { return gif_ != nullptr; }
+
+  // The most bytes the file may have: a frame that could go beyond it is not written, and the
+  // recording ends with the frames before it (0: no limit).
+  void set_byte_limit(uint64_t bytes) { byte_limit_ = bytes; }
+  // True once a frame was left out for the limit, with the emulated time it was due.
+  bool limit_reached() const { return limit_reached_; }
+  uint64_t limit_reached_at_ns() const { return limit_reached_at_ns_; }
+  uint64_t bytes_written() const { return bytes_written_; }
 
   // The screen as it is at emulated time `at_ns` (nondecreasing from frame to frame).
   void add_frame(const ScreenImage& image, uint64_t at_ns);
 
-  // Ends the animation: the last frame stays until `end_ns`. False, with the reason, if anything
-  // could not be written (now or earlier).
+  // Ends the animation: the last frame stays until `end_ns`, and the file is put in place. False,
+  // with the reason, if anything could not be written (now or earlier): then no file is left.
   bool close(uint64_t end_ns, std::string& error);
+  // Ends without a file (the run is being abandoned).
+  void abandon();
 
   // Frames in the file so far (the last one added is written only when the next differs).
   std::size_t frames_written() const { return frames_written_; }
@@ -52,9 +64,16 @@ class GifRecorder {
   bool write_screen_descriptor(const ScreenImage& first);
   bool write_pending(uint64_t delay_cs, bool next_size_differs);
   bool check(int gif_result);
+  bool fits(std::size_t pixels, bool local_palette, uint64_t at_cs);
+  static int write_bytes(GifFileType* gif, const uint8_t* bytes, int size);
 
   std::string path_;
+  OutputFile file_;
   GifFileType* gif_ = nullptr;
+  uint64_t bytes_written_ = 0;
+  uint64_t byte_limit_ = 0;
+  bool limit_reached_ = false;
+  uint64_t limit_reached_at_ns_ = 0;
   std::string error_;
   uint64_t origin_ns_ = 0;
   uint64_t last_frame_ns_ = 0;

@@ -3,15 +3,15 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 #include <type_traits>
 
 #include "app/main.h"
-#include "app/playground.h"
 #include "host/state_dump.h"
+#include "playground/playground.h"
 
 namespace host {
 
@@ -52,14 +52,19 @@ bool load_script(const Options& options, std::optional<Script>& script) {
   std::string text;
   std::string where;
   if (!options.script_file.empty()) {
-    std::ifstream in(options.script_file, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (!in) {
-      std::fprintf(stderr, "loupe: cannot read the script %s\n", options.script_file.c_str());
+    // One byte more than a script may have is enough to refuse it: a device that never ends
+    // (/dev/zero) is not read to the end.
+    std::FILE* file = std::fopen(options.script_file.c_str(), "rb");
+    if (file) {
+      text.resize(MAX_SCRIPT_BYTES + 1);
+      text.resize(std::fread(text.data(), 1, text.size(), file));
+    }
+    if (!file || std::ferror(file)) {
+      std::fprintf(stderr, "loupe: cannot read the script %s: %s\n", options.script_file.c_str(), std::strerror(errno));
+      if (file) std::fclose(file);
       return false;
     }
-    text = content.str();
+    std::fclose(file);
     where = options.script_file + ":";
   } else if (options.has_script_text) {
     text = options.script_text;
@@ -70,7 +75,11 @@ bool load_script(const Options& options, std::optional<Script>& script) {
   Script compiled;
   ScriptError error;
   if (!parse_script(text, compiled, error)) {
-    std::fprintf(stderr, "loupe: %s%d: %s\n", where.c_str(), error.line, error.message.c_str());
+    if (error.line == 0) {
+      std::fprintf(stderr, "loupe: %s %s\n", where.c_str(), error.message.c_str());
+    } else {
+      std::fprintf(stderr, "loupe: %s%d: %s\n", where.c_str(), error.line, error.message.c_str());
+    }
     return false;
   }
   // Screenshot names are the user's, relative to where loupe was started.

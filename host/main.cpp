@@ -9,11 +9,14 @@
 
 #include "host/builtin_tour.h"
 #include "host/data_dir.h"
+#include "host/data_files_check.h"
+#include "host/exit_status.h"
 #include "host/frontend.h"
+#include "host/launch.h"
 #include "host/options.h"
+#include "host/output_paths.h"
 #include "host/run.h"
 #include "host/script.h"
-#include "host/launch.h"
 
 #ifdef LOUPE_HAVE_SDL
 #include "host/sdl_frontend.h"
@@ -21,7 +24,7 @@
 
 namespace {
 
-constexpr int EXIT_BAD_COMMAND_LINE = 2;
+using host::EXIT_BAD_COMMAND_LINE;
 
 bool display_available() {
   const char* x11 = std::getenv("DISPLAY");
@@ -51,6 +54,10 @@ int main(int argc, char** argv) {
   }
   std::optional<host::Script> script;
   if (!host::load_script(options, script)) return EXIT_BAD_COMMAND_LINE;
+  if (std::string error; !host::check_output_paths(options, script, error)) {
+    std::fputs(error.c_str(), stderr);
+    return EXIT_BAD_COMMAND_LINE;
+  }
 
   std::unique_ptr<host::Frontend> frontend;
   if (!options.headless) {
@@ -58,6 +65,7 @@ int main(int argc, char** argv) {
     if (!display_available()) {
       std::fputs("loupe: no display (DISPLAY and WAYLAND_DISPLAY are unset); running headless\n", stderr);
     } else if (frontend = host::open_window_frontend(options, why_not); !frontend) {
+      // SDL's invisible drivers (a display that cannot be reached) say "no display ..." themselves.
       std::fprintf(stderr, "loupe: %s; running headless\n", why_not.c_str());
     }
   }
@@ -67,9 +75,13 @@ int main(int argc, char** argv) {
 
   const std::string data_dir = options.data_dir.empty() ? host::choose_data_dir(host::default_data_dirs())
                                                         : options.data_dir;
+  options.data_dir = data_dir;
   if (!data_dir.empty() && chdir(data_dir.c_str()) != 0) {
     std::fprintf(stderr, "loupe: cannot enter the data directory %s: %s\n", data_dir.c_str(), std::strerror(errno));
     return EXIT_BAD_COMMAND_LINE;
+  }
+  for (const std::string& warning : host::check_data_files(data_dir)) {
+    std::fprintf(stderr, "loupe: warning: %s\n", warning.c_str());
   }
 
   host::Run run(options, frontend.get(), std::move(script));

@@ -89,9 +89,13 @@ std::string absolute(const std::string& path) {
 }
 
 constexpr const char* footer_text =
-    "Exit status: 0 when the program ended normally (or a script said quit), 1 when the display\n"
-    "could not be started, 2 for a bad command line or script, 3 when --timeout stopped the run.\n"
-    "Without a display (no DISPLAY or WAYLAND_DISPLAY), or with --headless, the run is headless.";
+    "Exit status: 0 when the program ended normally, a script said quit, or the machine was powered off\n"
+    "(a second close of the window, Ctrl+C or SIGTERM: the outputs are written first); 1 when the program\n"
+    "could not start (the reason is on standard error); 2 for a bad command line or script, an output\n"
+    "whose directory is missing or two outputs with one file: nothing ran; 3 when --timeout stopped the\n"
+    "run; 4 when the run went on but an output could not be written (no part of it is left behind).\n"
+    "Without a display (no DISPLAY or WAYLAND_DISPLAY, or one SDL cannot reach), or with --headless,\n"
+    "the run is headless.";
 
 }  // namespace
 
@@ -194,7 +198,7 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
       ->check(validator([](const std::string& v) { double s; return parse_seconds(v, s) && s > 0; },
                         "is not a positive number of seconds"))
       ->group("Run");
-  auto* script_option = app.add_option("--script", options.script_file, "scripted keys and mouse, one command a line")
+  auto* script_option = app.add_option("--script", options.script_file, "scripted keys and mouse, one command a line (at most 4 MB, lines of 4096 bytes)")
                             ->type_name("FILE")
                             ->check(CLI::ExistingFile.description(""))
                             ->group("Run");
@@ -238,7 +242,12 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
       ->group("Output");
   app.add_option("--record-from", options.record_from, "start the recording at this moment of emulated time")
       ->type_name("SECONDS")
-      ->check(CLI::NonNegativeNumber)
+      ->check(CLI::NonNegativeNumber.description(""))
+      ->group("Output");
+  app.add_option("--record-limit", options.record_limit_mb,
+                 "the recording ends, complete, before it grows beyond this (default 100; 0: no limit)")
+      ->type_name("MB")
+      ->check(CLI::Range(0u, 1'000'000u).description(""))
       ->group("Output");
   app.add_flag("--verbose", options.verbose,
                "a status line on standard error each second: frames drawn per second, timer ticks per frame, "
@@ -252,6 +261,9 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
       ->group("Window");
   app.add_flag("--fullscreen", options.fullscreen, "start in fullscreen")->group("Window");
   app.add_flag("--mouse-capture", options.mouse_capture, "grab the host mouse, move the emulated one relatively")
+      ->group("Window");
+  app.add_flag("--exit-at-end", options.exit_at_end,
+               "close the window as the program ends (otherwise its last screen stays until a key or close)")
       ->group("Window");
 
   app.add_flag("--version", version, "print the version and end");

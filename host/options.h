@@ -37,6 +37,7 @@ struct Options {
   std::string dump_state;
   std::string record;  // an animated GIF of the run at the modelled refresh
   double record_from = 0.0;  // emulated second at which the recording starts
+  uint32_t record_limit_mb = 100;  // the recording ends before it grows beyond this (0: no limit)
   std::string data_dir;
   bool verbose = false;  // a status line on standard error
 
@@ -44,6 +45,7 @@ struct Options {
   unsigned scale = 0;  // 0: the largest integer scale that fits
   bool fullscreen = false;
   bool mouse_capture = false;
+  bool exit_at_end = false;  // the window closes as the program ends, instead of showing its last screen
 };
 
 struct ParseOutcome {

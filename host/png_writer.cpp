@@ -1,9 +1,13 @@
-// PNG through libpng's simplified interface, which reports errors without longjmp.
+// PNG through libpng's simplified interface, which reports errors without longjmp. The picture
+// is made in memory and written as one complete file.
 #include "host/png_writer.h"
 
 #include <png.h>
 
 #include <cstring>
+#include <vector>
+
+#include "host/output_file.h"
 
 namespace host {
 
@@ -19,12 +23,20 @@ bool write_png(const std::string& path, const ScreenImage& image, std::string& e
   png.height = image.height;
   png.format = PNG_FORMAT_RGB_COLORMAP;
   png.colormap_entries = 256;
-  if (!png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), image.width, image.palette.data())) {
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(png, size, 0, image.pixels.data(), image.width, image.palette.data())) {
     error = png.message;
     png_image_free(&png);
     return false;
   }
-  return true;
+  std::vector<char> bytes(size);
+  if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, image.pixels.data(), image.width,
+                                 image.palette.data())) {
+    error = png.message;
+    png_image_free(&png);
+    return false;
+  }
+  return write_output_file(path, std::string_view(bytes.data(), size), error);
 }
 
 bool read_indexed_png(const std::string& path, ScreenImage& image, std::string& error) {

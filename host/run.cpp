@@ -7,19 +7,22 @@
 
 #include "host/cp437_font.h"
 #include "host/png_writer.h"
+#include "host/stop_signals.h"
 #include "host/text_blink.h"
 #include "platform/machine.h"
-#include "platform/pc.h"
 
 namespace host {
 
 namespace {
 
-// What ends on the text screen, so that a terminal user of a headless run sees why it stopped.
-void echo_text_screen() {
+constexpr uint64_t BYTES_PER_MB = 1'000'000;
+
+// What the text screen shows, copied to standard error, so that the user sees why the program
+// stopped wherever the run was shown. False when it shows nothing.
+bool echo_text_screen() {
   const pc::DisplayMode mode = pc::display_mode();
-  if (mode.graphics) return;
-  const uint8_t* cells = pc::linear(0xB8000);
+  if (mode.graphics) return false;
+  const uint8_t* cells = pc::text_screen();
   std::string text;
   std::size_t kept = 0;  // up to the last row that is not blank
   for (int row = 0; row < mode.height; ++row) {
@@ -33,7 +36,26 @@ void echo_text_screen() {
   // Leading blank rows are dropped too.
   text.resize(kept);
   const std::size_t first = text.find_first_not_of('\n');
-  if (first != std::string::npos) std::fputs(text.c_str() + first, stderr);
+  if (first == std::string::npos) return false;
+  std::fputs(text.c_str() + first, stderr);
+  return true;
+}
+
+// The host's own words for a start-up that stopped: the machine it was tried on, and where the
+// program's files were looked for. A program that left no word on the text screen stopped where
+// it writes none: no 640 x 480 mode with 256 colours could be set and verified.
+void explain_stopped_start(const Options& options, bool program_said_why) {
+  const pc::Profile& profile = pc::profile();
+  char machine[160];
+  std::snprintf(machine, sizeof machine, "the emulated %s with %u KB of video memory, %s VESA BIOS extensions",
+                pc::chipset_name(profile.chipset), static_cast<unsigned>(profile.vram_kb),
+                profile.vbe ? "with the" : "without");
+  if (program_said_why) {
+    std::fprintf(stderr, "loupe: the program could not start (on %s; data.fnt and tafi3.pcx looked for in %s)\n",
+                 machine, options.data_dir.empty() ? "the current directory" : options.data_dir.c_str());
+  } else {
+    std::fprintf(stderr, "loupe: the program could not start: no 640 x 480 mode with 256 colours on %s\n", machine);
+  }
 }
 
 }  // namespace
@@ -42,7 +64,7 @@ Run::Run(const Options& options, Frontend* frontend, std::optional<Script> scrip
     : options_(options), frontend_(frontend) {
   if (script) {
     script_.emplace(std::move(*script),
-                    machine_sink([this](const std::string& path) { save_screenshot(path, capture_screen()); },
+                    machine_sink([this](const std::string& path) { save_screenshot("screenshot", path, capture_screen()); },
                                  [this] { end_now({"quit", 0}); }));
   }
   if (const auto timeout = effective_timeout(options, frontend != nullptr)) {
@@ -57,12 +79,17 @@ int Run::execute(const std::function<int()>& program) {
   if (!options_.record.empty()) {
     std::string error;
     if (!recorder_.open(options_.record, error)) {
-      std::fprintf(stderr, "loupe: --record: %s\n", error.c_str());
+      std::fprintf(stderr, "loupe: --record %s: %s\n", options_.record.c_str(), error.c_str());
       return EXIT_BAD_OUTPUT;
     }
+    recorder_.set_byte_limit(uint64_t{options_.record_limit_mb} * BYTES_PER_MB);
   }
   if (options_.verbose) status_.emplace();
-  if (frontend_) frontend_->start();
+  if (frontend_) {
+    frontend_->start();
+  } else {
+    catch_stop_signals();
+  }
   pc::set_frame_hook([this] { on_frame(); });
   const int status = program();
   return finish({"ended", status});
@@ -76,12 +103,20 @@ void Run::on_frame() {
   const auto& timed = options_.screenshots_at;
   while (next_timed_screenshot_ < timed.size() &&
          now >= static_cast<uint64_t>(std::llround(timed[next_timed_screenshot_].seconds * 1e9))) {
-    save_screenshot(timed[next_timed_screenshot_++].file, capture_screen());
+    save_screenshot("--screenshot-at", timed[next_timed_screenshot_++].file, capture_screen());
   }
   if (!options_.screenshot_last_graphics.empty() && pc::display_mode().graphics) last_graphics_ = capture_screen();
-  if (recorder_.is_open() && static_cast<double>(now) >= options_.record_from * 1e9) recorder_.add_frame(capture_screen(text_blink_at_frame(pc::counters().retraces)), now);
+  if (recorder_.is_open() && !recorder_.limit_reached() && static_cast<double>(now) >= options_.record_from * 1e9) {
+    recorder_.add_frame(capture_screen(text_blink_at_frame(pc::counters().retraces)), now);
+    note_recording_limit();
+  }
   if (status_) status_->frame();
-  if (frontend_ && frontend_->frame() == FrameResult::power_off) end_now({"power_off", 0});
+  if (frontend_ && frontend_->frame() == FrameResult::power_off) end_now({"power_off", EXIT_ENDED});
+  if (const int signal = stop_signal(); signal != 0) {
+    std::fprintf(stderr, "loupe: %s: the machine is powered off at %.3f s of emulated time\n",
+                 stop_signal_name(signal), static_cast<double>(now) / 1e9);
+    end_now({"power_off", EXIT_ENDED});
+  }
   if (timeout_ns_ && now >= *timeout_ns_) {
     std::fprintf(stderr, "loupe: stopped after %.6g s of emulated time: the program had not ended (--timeout)\n",
                  static_cast<double>(*timeout_ns_) / 1e9);
@@ -90,9 +125,24 @@ void Run::on_frame() {
   in_frame_ = false;
 }
 
-void Run::save_screenshot(const std::string& path, const ScreenImage& image) {
+void Run::save_screenshot(const std::string& what, const std::string& path, const ScreenImage& image) {
   std::string error;
-  if (!write_png(path, image, error)) std::fprintf(stderr, "loupe: screenshot %s: %s\n", path.c_str(), error.c_str());
+  if (!write_png(path, image, error)) output_failed(what, path, error);
+}
+
+void Run::output_failed(const std::string& what, const std::string& path, const std::string& error) {
+  std::fprintf(stderr, "loupe: %s %s: %s; the file was not written\n", what.c_str(), path.c_str(), error.c_str());
+  outputs_failed_ = true;
+}
+
+void Run::note_recording_limit() {
+  if (limit_noted_ || !recorder_.limit_reached()) return;
+  limit_noted_ = true;
+  std::fprintf(stderr,
+               "loupe: --record %s: the recording reached --record-limit %u MB at %.3f s of emulated time and "
+               "ends there\n",
+               options_.record.c_str(), static_cast<unsigned>(options_.record_limit_mb),
+               static_cast<double>(recorder_.limit_reached_at_ns()) / 1e9);
 }
 
 int Run::finish(const RunEnd& end) {
@@ -100,17 +150,17 @@ int Run::finish(const RunEnd& end) {
   finished_ = true;
   // Inside the hook the hook itself is running: leave it in place (it does nothing now).
   if (!in_frame_) pc::set_frame_hook(nullptr);
-  if (frontend_) frontend_->stop();
   if (recorder_.is_open()) {
     std::string error;
-    if (!recorder_.close(pc::now_ns(), error)) std::fprintf(stderr, "loupe: --record: %s\n", error.c_str());
+    if (!recorder_.close(pc::now_ns(), error)) output_failed("--record", options_.record, error);
+    note_recording_limit();
   }
   if (status_) status_->finish();
 
-  if (!options_.screenshot.empty()) save_screenshot(options_.screenshot, capture_screen());
+  if (!options_.screenshot.empty()) save_screenshot("--screenshot", options_.screenshot, capture_screen());
   if (!options_.screenshot_last_graphics.empty()) {
     if (last_graphics_) {
-      save_screenshot(options_.screenshot_last_graphics, *last_graphics_);
+      save_screenshot("--screenshot-last-graphics", options_.screenshot_last_graphics, *last_graphics_);
     } else {
       std::fprintf(stderr, "loupe: --screenshot-last-graphics: the run showed no graphics frame\n");
     }
@@ -119,16 +169,28 @@ int Run::finish(const RunEnd& end) {
     std::fprintf(stderr, "loupe: --screenshot-at %g: the run ended at %.3f s, no screenshot taken\n",
                  options_.screenshots_at[i].seconds, static_cast<double>(pc::now_ns()) / 1e9);
   }
+  // An output that failed turns a run that went well into status 4; a start-up that stopped
+  // keeps its own status, the more important news.
+  RunEnd result = end;
+  if (outputs_failed_ && result.exit_status != EXIT_COULD_NOT_START) result.exit_status = EXIT_OUTPUT_FAILED;
   if (!options_.dump_state.empty()) {
     std::string error;
-    if (!write_state_dump(options_.dump_state, describe_state(end), error)) {
-      std::fprintf(stderr, "loupe: --dump-state %s: %s\n", options_.dump_state.c_str(), error.c_str());
+    if (!write_state_dump(options_.dump_state, describe_state(result), error)) {
+      output_failed("--dump-state", options_.dump_state, error);
+      if (result.exit_status != EXIT_COULD_NOT_START) result.exit_status = EXIT_OUTPUT_FAILED;
     }
   }
-  if (!frontend_) echo_text_screen();
+  if (end.reason == "ended" && end.exit_status == EXIT_COULD_NOT_START) {
+    explain_stopped_start(options_, echo_text_screen());
+  }
   std::fflush(stdout);
   std::fflush(stderr);
-  return end.exit_status;
+  if (frontend_) {
+    // The program's last screen stays until the user has read it.
+    if (end.reason == "ended" && !options_.exit_at_end) frontend_->hold_last_screen();
+    frontend_->stop();
+  }
+  return result.exit_status;
 }
 
 void Run::end_now(const RunEnd& end) { std::exit(finish(end)); }

@@ -2,15 +2,18 @@
 // screenshots, the window, the timeout), the program itself, and what is saved at the end.
 //
 // A run ends when the program returns, when --timeout passes in emulated time, when a script
-// says quit, or when the frontend powers the machine off. The last three happen inside the frame
-// hook, in the middle of the program: the run saves what was asked for (screenshot, state dump)
-// and ends the process there with std::exit, since the program cannot be unwound from outside.
+// says quit, or when the frontend or a stop signal (headless) powers the machine off. The last
+// ones happen inside the frame hook, in the middle of the program: the run saves what was asked
+// for (screenshots, recording, state dump) and ends the process there with std::exit, since the
+// program cannot be unwound from outside. An output that cannot be written is left out whole,
+// named with its reason on standard error, and the exit status says so.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "host/exit_status.h"
 #include "host/frontend.h"
 #include "host/gif_recorder.h"
 #include "host/options.h"
@@ -21,9 +24,8 @@
 
 namespace host {
 
-constexpr int EXIT_TIMEOUT = 3;
-// A recording that cannot be written is refused before anything runs, like a bad command line.
-constexpr int EXIT_BAD_OUTPUT = 2;
+// A recording that cannot be started is refused before anything runs, like a bad command line.
+constexpr int EXIT_BAD_OUTPUT = EXIT_BAD_COMMAND_LINE;
 
 class Run {
  public:
@@ -39,7 +41,9 @@ class Run {
 
  private:
   void on_frame();
-  void save_screenshot(const std::string& path, const ScreenImage& image);
+  void save_screenshot(const std::string& what, const std::string& path, const ScreenImage& image);
+  void output_failed(const std::string& what, const std::string& path, const std::string& error);
+  void note_recording_limit();
   int finish(const RunEnd& end);
   [[noreturn]] void end_now(const RunEnd& end);
 
@@ -51,6 +55,8 @@ class Run {
   std::optional<ScreenImage> last_graphics_;
   GifRecorder recorder_;
   std::optional<StatusLine> status_;
+  bool outputs_failed_ = false;
+  bool limit_noted_ = false;
   bool finished_ = false;
   bool in_frame_ = false;
 };

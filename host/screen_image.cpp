@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "host/cp437_font.h"
-#include "platform/pc.h"
+#include "platform/machine.h"
 
 namespace host {
 
@@ -97,7 +97,7 @@ ScreenImage capture_screen(TextBlink blink) {
   if (mode.graphics) {
     return graphics_image(pc::video_memory(), pc::video_memory_size(), mode.width, mode.height, pc::dac());
   }
-  return text_image(pc::linear(0xB8000), mode.width, mode.height, pc::cursor_row(), pc::cursor_column(), blink);
+  return text_image(pc::text_screen(), mode.width, mode.height, pc::cursor_row(), pc::cursor_column(), blink);
 }
 
 }  // namespace host

@@ -15,6 +15,7 @@ namespace {
 constexpr double MAX_WAIT_SECONDS = 1'000'000;
 constexpr int MAX_MOUSE_COORDINATE = 32767;
 constexpr Key LEFT_SHIFT{0x2A, false};
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 std::vector<std::string_view> split_words(std::string_view line) {
   std::vector<std::string_view> words;
@@ -102,6 +103,17 @@ bool mouse_button(std::string_view name, bool middle_allowed, uint8_t& mask) {
   return true;
 }
 
+// The line without its comment: from a # that follows a space or tab, with the blanks before it.
+std::string_view without_comment(std::string_view line) {
+  for (std::size_t at = 1; at < line.size(); ++at) {
+    if (line[at] == '#' && (line[at - 1] == ' ' || line[at - 1] == '\t')) {
+      const std::size_t last = line.find_last_not_of(" \t", at - 1);
+      return last == std::string_view::npos ? std::string_view() : line.substr(0, last + 1);
+    }
+  }
+  return line;
+}
+
 // One line; returns an error message, or an empty string when the line is good.
 std::string compile_line(std::string_view line, Compiler& out, bool& quit) {
   const auto words = split_words(line);
@@ -115,13 +127,13 @@ std::string compile_line(std::string_view line, Compiler& out, bool& quit) {
     if (auto e = expect_args(1, "wait SECONDS"); !e.empty()) return e;
     double seconds = 0;
     if (!parse_number(words[1], seconds) || seconds < 0 || seconds > MAX_WAIT_SECONDS) {
-      return "wait: '" + std::string(words[1]) + "' is not a number of seconds (0 to 1000000)";
+      return "wait: '" + excerpt(words[1]) + "' is not a number of seconds (0 to 1000000)";
     }
     out.wait(static_cast<uint64_t>(std::llround(seconds * 1e9)));
   } else if (command == "press" || command == "release" || command == "tap") {
     if (auto e = expect_args(1, (std::string(command) + " KEY").c_str()); !e.empty()) return e;
     const auto key = key_by_name(words[1]);
-    if (!key) return std::string(command) + ": unknown key '" + std::string(words[1]) + "'";
+    if (!key) return std::string(command) + ": unknown key '" + excerpt(words[1]) + "'";
     if (command == "press") out.key_bytes(make_bytes(*key));
     if (command == "release") out.key_bytes(break_bytes(*key));
     if (command == "tap") out.tap(*key, false);
@@ -133,8 +145,8 @@ std::string compile_line(std::string_view line, Compiler& out, bool& quit) {
     for (const char c : text) {
       if (!key_for_character(c)) {
         std::ostringstream message;
-        message << "type: no key on the US layout gives '" << c << "' (byte 0x" << std::hex
-                << static_cast<unsigned>(static_cast<unsigned char>(c)) << ")";
+        message << "type: no key on the US layout gives '" << excerpt(std::string_view(&c, 1)) << "' (byte 0x"
+                << std::hex << static_cast<unsigned>(static_cast<unsigned char>(c)) << ")";
         return message.str();
       }
     }
@@ -171,7 +183,7 @@ std::string compile_line(std::string_view line, Compiler& out, bool& quit) {
         out.wait(TAP_GAP_NS);
       }
     } else {
-      return "mouse: unknown action '" + std::string(verb) + "' (move, press, release, click)";
+      return "mouse: unknown action '" + excerpt(verb) + "' (move, press, release, click)";
     }
   } else if (command == "screenshot") {
     if (auto e = expect_args(1, "screenshot FILE.png"); !e.empty()) return e;
@@ -181,16 +193,38 @@ std::string compile_line(std::string_view line, Compiler& out, bool& quit) {
     out.add(ScriptAction::quit);
     quit = true;
   } else {
-    return "unknown command '" + std::string(command) +
-           "' (wait, press, release, tap, type, mouse, screenshot, quit)";
+    return "unknown command '" + excerpt(command) + "' (wait, press, release, tap, type, mouse, screenshot, quit)";
   }
   return {};
 }
 
 }  // namespace
 
+std::string excerpt(std::string_view text) {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  std::string quoted;
+  for (std::size_t i = 0; i < text.size() && i < MAX_EXCERPT_BYTES; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte >= 0x7F || byte == '\\') {
+      quoted += "\\x";
+      quoted += digits[byte >> 4];
+      quoted += digits[byte & 15];
+    } else {
+      quoted += static_cast<char>(byte);
+    }
+  }
+  if (text.size() > MAX_EXCERPT_BYTES) quoted += "...";
+  return quoted;
+}
+
 bool parse_script(std::string_view text, Script& script, ScriptError& error) {
   script = Script{};
+  if (text.size() > MAX_SCRIPT_BYTES) {
+    error = {0, "the script is larger than the " + std::to_string(MAX_SCRIPT_BYTES / (1024 * 1024)) +
+                    " MB (" + std::to_string(MAX_SCRIPT_BYTES) + " bytes) a script may have"};
+    return false;
+  }
+  if (text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) text.remove_prefix(BYTE_ORDER_MARK.size());
   Compiler compiler(script);
   bool quit = false;
   int line_number = 0;
@@ -202,6 +236,13 @@ bool parse_script(std::string_view text, Script& script, ScriptError& error) {
     at = end + 1;
     ++line_number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() > MAX_SCRIPT_LINE_BYTES) {
+      error = {line_number, "the line is longer than the " + std::to_string(MAX_SCRIPT_LINE_BYTES) +
+                                " bytes a line may have: '" + excerpt(line) + "'"};
+      script = Script{};
+      return false;
+    }
+    line = without_comment(line);
     const std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos || line[first] == '#') continue;
     compiler.set_line(line_number);

@@ -12,9 +12,12 @@
 //   quit                      end the run
 //
 // KEY is a name (esc, enter, a, f1, up, kp0, lshift, ...; see key_by_name) or a scan code sc:NN
-// in hex (sc:E0NN for an extended key). Blank lines and lines starting with # are ignored.
-// The script is compiled into a timed list of events before the machine starts, so a bad line
-// refuses the run with its line number.
+// in hex (sc:E0NN for an extended key). Blank lines and lines starting with # are ignored, and a
+// # after a space or tab starts a comment to the end of the line (after type's text too). A
+// UTF-8 byte-order mark at the start is skipped. A script has at most MAX_SCRIPT_BYTES, a line
+// at most MAX_SCRIPT_LINE_BYTES. The script is compiled into a timed list of events before the
+// machine starts, so a bad line refuses the run with its line number; a message quotes at most
+// a short excerpt of the line, with control and non-ASCII bytes written as \xNN.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +31,9 @@ namespace host {
 
 constexpr uint64_t TAP_HOLD_NS = 100'000'000;  // a tapped key or clicked button is held 0.1 s
 constexpr uint64_t TAP_GAP_NS = 50'000'000;    // then nothing for 0.05 s
+constexpr std::size_t MAX_SCRIPT_BYTES = 4 * 1024 * 1024;
+constexpr std::size_t MAX_SCRIPT_LINE_BYTES = 4096;
+constexpr std::size_t MAX_EXCERPT_BYTES = 40;  // of a bad line, quoted in a message
 
 // A key of the PC keyboard: its set 1 make code, and whether it sends the 0xE0 prefix.
 struct Key {
@@ -65,9 +71,13 @@ struct Script {
 };
 
 struct ScriptError {
-  int line = 0;
+  int line = 0;  // 0: the script as a whole (too large)
   std::string message;
 };
+
+// A piece of outside text fit to quote in a message: at most MAX_EXCERPT_BYTES of it (then
+// "..."), with backslash, control bytes, DEL and bytes from 0x80 up written as \xNN.
+std::string excerpt(std::string_view text);
 
 // Compiles a script. Returns false (and the first error) if any line is bad.
 bool parse_script(std::string_view text, Script& script, ScriptError& error);

@@ -2,6 +2,7 @@
 // input in, the screen out, F12 screenshots, and the two-step close.
 #include "host/sdl_frontend.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 
@@ -21,6 +22,8 @@ namespace {
 constexpr auto MIN_HANDOVER_INTERVAL = std::chrono::milliseconds(4);
 // How often the window looks at the host's events when no screen comes.
 constexpr auto EVENT_POLL_INTERVAL = std::chrono::milliseconds(5);
+// How often the held last screen looks for the key or close that dismisses it.
+constexpr auto HOLD_POLL_INTERVAL = std::chrono::milliseconds(20);
 
 constexpr uint8_t ESCAPE_MAKE = 0x01;
 constexpr uint8_t ESCAPE_BREAK = 0x81;
@@ -160,6 +163,39 @@ FrameResult SdlFrontend::frame() {
   return FrameResult::carry_on;
 }
 
+void SdlFrontend::hold_last_screen() {
+  if (!thread_.joinable()) return;
+  const std::string title = settings_.window.title + " - ended: press a key or close the window";
+  with_window([&title](SdlWindow& window) { window.set_title(title); });
+  {
+    std::lock_guard lock(mutex_);
+    input_.clear();  // what the user did while the program ran does not dismiss its end
+  }
+  const auto start = std::chrono::steady_clock::now();
+  uint64_t shown_frame = UINT64_MAX;
+  while (true) {
+    // The cursor blinks at the text mode's 70 Hz, counted on the host's clock.
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    const uint64_t frame = static_cast<uint64_t>(elapsed.count()) * 70 / 1000;
+    bool dismissed = false;
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) return;
+      for (const HostInput& in : input_) {
+        const bool key_down = in.kind == HostInput::Kind::key_byte && in.a < 0x80 && in.a != 0xE0;
+        const bool click = in.kind == HostInput::Kind::mouse_buttons && in.a != 0;
+        if (key_down || click || in.kind == HostInput::Kind::close || in.kind == HostInput::Kind::quit) dismissed = true;
+      }
+      input_.clear();
+      if (!dismissed && frame / 8 != shown_frame / 8) next_screen_ = capture_screen(text_blink_at_frame(frame));
+    }
+    if (dismissed) return;
+    shown_frame = frame;
+    wake_.notify_one();
+    std::this_thread::sleep_for(HOLD_POLL_INTERVAL);
+  }
+}
+
 void SdlFrontend::stop() {
   {
     std::lock_guard lock(mutex_);
@@ -193,6 +229,7 @@ SdlFrontend::Settings sdl_frontend_settings(const Options& options) {
   settings.window.scale = options.scale;
   settings.window.fullscreen = options.fullscreen;
   settings.window.mouse = options.mouse_capture ? MouseMode::captured : MouseMode::seamless;
+  settings.window.visible_only = true;
   pc::Profile profile = options.profile;
   profile.real_time = options.real_time.value_or(true);
   settings.window.title = "Loupe - " + describe_machine(profile);
@@ -204,7 +241,7 @@ SdlFrontend::Settings sdl_frontend_settings(const Options& options) {
 std::unique_ptr<Frontend> open_sdl_frontend(const Options& options, std::string& why_not) {
   auto frontend = std::make_unique<SdlFrontend>();
   if (!frontend->open(sdl_frontend_settings(options), why_not)) {
-    why_not = "cannot open the window: " + why_not;
+    if (why_not.rfind("no display", 0) != 0) why_not = "cannot open the window: " + why_not;
     return nullptr;
   }
   return frontend;

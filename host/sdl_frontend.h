@@ -47,6 +47,8 @@ class SdlFrontend final : public Frontend {
 
   void start() override;
   FrameResult frame() override;
+  // Shows the last screen, its cursor blinking, until a key, a click or a close of the window.
+  void hold_last_screen() override;
   void stop() override;
 
   // Waits until the window has taken every host event that was waiting when this was called

@@ -241,6 +241,14 @@ bool SdlWindow::open(const WindowSettings& settings, WindowInput input, std::str
     error = SDL_GetError();
     return false;
   }
+  if (settings.visible_only) {
+    const char* in_use = SDL_GetCurrentVideoDriver();
+    if (in_use && (SDL_strcasecmp(in_use, "offscreen") == 0 || SDL_strcasecmp(in_use, "dummy") == 0)) {
+      error = std::string("no display (SDL found only its ") + in_use + " video driver)";
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return false;
+    }
+  }
 
   unsigned scale = settings.scale;
   if (scale == 0) {

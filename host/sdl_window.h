@@ -27,6 +27,9 @@ struct WindowSettings {
   bool fullscreen = false;
   MouseMode mouse = MouseMode::seamless;
   std::string title = "Loupe";
+  // Refuse SDL's drivers that show nothing (offscreen, dummy), which SDL falls back on when the
+  // display it was given cannot be reached: the error then begins with "no display".
+  bool visible_only = false;
 };
 
 // Where the window sends what the host's devices do.

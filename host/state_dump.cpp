@@ -2,16 +2,13 @@
 #include "host/state_dump.h"
 
 #include <cstring>
-#include <fstream>
 #include <vector>
 
-#include "display/graphics_state.h"
+#include "app/observation.h"
 #include "host/cp437_font.h"
+#include "host/output_file.h"
 #include "host/screen_image.h"
-#include "input/mouse.h"
-#include "input/service_flags.h"
 #include "platform/machine.h"
-#include "platform/pc.h"
 
 namespace host {
 
@@ -22,20 +19,12 @@ std::vector<std::function<void(nlohmann::json&)>>& sections() {
   return list;
 }
 
-const char* adapter_name(AdapterId adapter) {
-  static constexpr const char* names[] = {"et4000", "et3000", "cirrus", "paradise", "ahead",
-                                          "trident", "genoa", "poach", "ati", "vesa"};
-  if (adapter < std::size(names)) return names[adapter];
-  if (adapter == ADAPTER_NONE) return "none";
-  return "unknown";
-}
-
 // The rows of the colour text screen, trailing blanks dropped.
 nlohmann::json text_screen_rows() {
   const pc::DisplayMode mode = pc::display_mode();
   const int columns = mode.graphics ? 80 : mode.width;
   const int rows = mode.graphics ? 25 : mode.height;
-  const uint8_t* cells = pc::linear(0xB8000);
+  const uint8_t* cells = pc::text_screen();
   nlohmann::json list = nlohmann::json::array();
   for (int row = 0; row < rows; ++row) {
     std::string bytes;
@@ -47,8 +36,7 @@ nlohmann::json text_screen_rows() {
   return list;
 }
 
-nlohmann::json graphics_state_record() {
-  const GraphicsState& g = graphics_state;
+nlohmann::json graphics_state_record(const GraphicsObservation& g) {
   return {
       {"mode", g.mode},
       {"adapter", g.adapter},
@@ -64,21 +52,21 @@ nlohmann::json graphics_state_record() {
       {"buffer_width", g.buffer_width},
       {"buffer_height", g.buffer_height},
       {"bank_count", g.bank_count},
-      {"bank_routine_set", g.bank_routine != nullptr},
+      {"bank_routine_set", g.bank_routine_set},
   };
 }
 
-nlohmann::json mouse_records() {
+nlohmann::json mouse_records(const PointerObservation& pointer) {
   const pc::MouseDriverState driver = pc::mouse_driver_state();
   return {
       {"mouse_state",
-       {{"x", mouse_state.x},
-        {"y", mouse_state.y},
-        {"buttons", mouse_state.buttons},
-        {"initialised", mouse_state.initialised},
-        {"visible", mouse_state.visible},
-        {"shape", mouse_state.shape},
-        {"event_state", mouse_state.event_state}}},
+       {{"x", pointer.x},
+        {"y", pointer.y},
+        {"buttons", pointer.buttons},
+        {"initialised", pointer.initialised},
+        {"visible", pointer.visible},
+        {"shape", pointer.shape},
+        {"event_state", pointer.event_state}}},
       {"mouse_driver",
        {{"present", driver.present},
         {"x", driver.x},
@@ -110,6 +98,7 @@ nlohmann::json describe_state(const RunEnd& end) {
   const pc::Profile& profile = pc::profile();
   const ScreenImage screen = capture_screen();
   const uint64_t now = pc::now_ns();
+  const SystemObservation system = observe_system();
 
   nlohmann::json state;
   state["exit_reason"] = end.reason;
@@ -122,7 +111,7 @@ nlohmann::json describe_state(const RunEnd& end) {
                       {"height", mode.height},
                       {"bios_mode", mode.bios_mode},
                       {"refresh_hz", mode.refresh_millihertz / 1000.0}};
-  state["adapter"] = adapter_name(graphics_state.adapter);
+  state["adapter"] = system.graphics.adapter_name;
   state["machine"] = {{"chipset", pc::chipset_name(profile.chipset)},
                       {"vbe", profile.vbe},
                       {"vbe_refused_modes", profile.vbe_refused_modes},
@@ -132,7 +121,7 @@ nlohmann::json describe_state(const RunEnd& end) {
                       {"vram_kb", profile.vram_kb},
                       {"real_time", profile.real_time},
                       {"video_bus_bytes_per_second", profile.video_bus_bytes_per_second}};
-  state["service_flags"] = service_flags;
+  state["service_flags"] = system.service_flags;
   state["dac_is_start_palette"] = std::memcmp(pc::dac(), pc::power_on_dac(), 768) == 0;
   state["vectors_restored"] = pc::vectors_as_at_power_on();
   nlohmann::json blocks = nlohmann::json::array();
@@ -144,11 +133,10 @@ nlohmann::json describe_state(const RunEnd& end) {
   state["dac_hash"] = fnv1a_hex(pc::dac(), 768);
   state["screen_hash"] = fnv1a_hex(screen.pixels.data(), screen.pixels.size());
   state["stdout"] = cp437_to_utf8(pc::stdout_text(), ControlCodes::as_controls);
-  state["graphics_state"] = graphics_state_record();
-  state.update(mouse_records());
+  state["graphics_state"] = graphics_state_record(system.graphics);
+  state.update(mouse_records(system.pointer));
   const pc::Counters& counters = pc::counters();
   state["counters"] = {{"bank_register_writes", counters.bank_register_writes},
-                       {"split_bank_writes", counters.split_bank_writes},
                        {"port_reads", counters.port_reads},
                        {"port_writes", counters.port_writes},
                        {"retraces", counters.retraces}};
@@ -158,18 +146,7 @@ nlohmann::json describe_state(const RunEnd& end) {
 }
 
 bool write_state_dump(const std::string& path, const nlohmann::json& state, std::string& error) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    error = "cannot create the file";
-    return false;
-  }
-  out << state.dump(2) << '\n';
-  out.close();
-  if (!out) {
-    error = "cannot write the file";
-    return false;
-  }
-  return true;
+  return write_output_file(path, state.dump(2) + '\n', error);
 }
 
 }  // namespace host

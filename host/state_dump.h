@@ -15,7 +15,8 @@ struct RunEnd {
   int exit_status = 0;
 };
 
-// Everything the dump holds, from the machine and the system's global records as they are now.
+// Everything the dump holds, from the machine and the system's observation interface as they
+// are now.
 nlohmann::json describe_state(const RunEnd& end);
 
 // Later parts of the host (the playground's editor lines, ...) add their keys through this.

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "host/bus_speeds.h"
-#include "platform/pc.h"
+#include "platform/machine.h"
 
 namespace host {
 
@@ -56,7 +56,7 @@ bool StatusLine::picture_changed() {
     screen = pc::video_memory();
   } else {
     bytes = static_cast<std::size_t>(mode.width) * mode.height * 2;
-    screen = pc::linear(0xB8000);
+    screen = pc::text_screen();
   }
   const std::size_t size = bytes + 768;
   const bool changed = last_picture_.size() != size || std::memcmp(last_picture_.data(), screen, bytes) != 0 ||

@@ -39,6 +39,31 @@ uint64_t wall_target() {
   return static_cast<uint64_t>(std::max(0.0, elapsed));
 }
 
+// The first tick after a moment.
+uint64_t tick_index_after(uint64_t moment) {
+  const uint64_t pit_cycles = moment / 1'000'000'000u * PIT_HZ + moment % 1'000'000'000u * PIT_HZ / 1'000'000'000u;
+  uint64_t index = pit_cycles / TICK_DIVISOR;  // at or just below the tick before the moment
+  while (tick_time(index) <= moment) ++index;
+  return index;
+}
+
+// Real time, after a host stall longer than this (the process was stopped, the host swapped),
+// the emulated clock does not replay the missed time: it skips to the host clock.
+constexpr uint64_t STALL_NS = 100'000'000;
+
+// Skips the clock to a moment without the events in between: the timer ticks that fell there
+// leave one request in the interrupt controller, as the 8259 latches one per line, and the
+// display starts one frame at the moment instead of every frame it missed.
+void skip_to(uint64_t moment) {
+  if (clock.next_tick <= moment) {
+    raise_irq(IRQ_TIMER);
+    clock.tick_index = tick_index_after(moment);
+    clock.next_tick = tick_time(clock.tick_index);
+  }
+  if (clock.next_frame <= moment) clock.next_frame = moment;
+  clock.now = std::max(clock.now, moment);
+}
+
 void start_frame(uint64_t at) {
   clock.frame_start = at;
   clock.next_frame = at + clock.frame_period;
@@ -74,7 +99,7 @@ void run_until(uint64_t moment) {
     if (next > moment) break;
     clock.now = std::max(clock.now, next);
     if (clock.next_tick <= clock.next_frame) {
-      ++irq.pending_ticks;
+      raise_irq(IRQ_TIMER);
       ++clock.tick_index;
       clock.next_tick = tick_time(clock.tick_index);
     } else {
@@ -88,6 +113,10 @@ void charge(uint64_t ns) {
   uint64_t target = clock.now + ns;
   if (host.profile.real_time) {
     const uint64_t wall = wall_target();
+    if (wall > target + STALL_NS) {
+      run_until(target);
+      skip_to(wall);
+    }
     if (wall > target) target = wall;  // the host took longer than the modelled cost
     run_until(target);
     // Far ahead of the host clock: wait for it, so the machine runs at the chosen speed.
@@ -121,7 +150,7 @@ uint32_t clock_hundredths() {
 void delay_ms(uint32_t milliseconds) { advance_ns(static_cast<uint64_t>(milliseconds) * 1'000'000u); }
 
 void idle() {
-  if (dev::keyboard_pending() || dev::mouse_pending() || dev::irq.pending_ticks > 0) {
+  if (dev::interrupt_request_waiting()) {
     dev::charge(1000);
     return;
   }

@@ -25,6 +25,10 @@ constexpr uint16_t EXTENDER_CODE_SELECTOR = 0x00F0;  // the extender's default h
 extern std::vector<uint8_t> low_memory;  // the first megabyte
 void reset_memory();
 void reset_heap_use();
+// Video bus time for bytes moved through the window (at the profile's throughput).
+void charge_bus(std::size_t bytes);
+// Fills bytes (a multiple of 4) with copies of a 32-bit word.
+void fill_words(uint8_t* destination, uint32_t value, std::size_t bytes);
 
 // ---- Time and interrupt delivery (clock.cpp, interrupts.cpp) ----
 struct Clock {
@@ -56,43 +60,82 @@ struct ProgramRoutine {
 struct InterruptState {
   bool enabled = true;
   int handler_depth = 0;
-  uint32_t pending_ticks = 0;  // timer ticks not yet delivered
   std::array<FarPointer, 256> vectors{};
   std::vector<ProgramRoutine> routines;  // code offset -> routine, see code_offset()
 };
 extern InterruptState irq;
 void reset_interrupts();
+
+// ---- The interrupt controller (interrupt_controller.cpp) ----
+constexpr uint8_t IRQ_TIMER = 0;
+constexpr uint8_t IRQ_KEYBOARD = 1;
+constexpr uint8_t IRQ_MOUSE = 4;  // a serial mouse on COM1
+struct InterruptController {
+  uint8_t irr = 0;  // requests latched, one per line
+  uint8_t isr = 0;  // lines in service, until their end of interrupt
+  uint8_t imr = 0;  // masked lines
+  bool read_isr = false;  // port 20h reads the ISR instead of the IRR
+};
+extern InterruptController pic;
+void reset_interrupt_controller();
+void raise_irq(uint8_t line);
+void end_of_interrupt();  // non-specific: the highest-priority line in service
+// The line the controller would hand to the processor now (-1 for none), and taking it.
+int next_interrupt_request();
+bool interrupt_request_waiting();
+int acknowledge_interrupt();
+bool interrupt_controller_port_read(uint16_t port, uint8_t& value);
+bool interrupt_controller_port_write(uint16_t port, uint8_t value);
 bool is_program_routine(FarPointer p);
 void call_interrupt_routine(FarPointer p);
 void call_mouse_routine(FarPointer p, const Registers& regs);
 
-// ---- Video (vga_dac.cpp, svga_adapter.cpp, video_bios.cpp) ----
+// ---- Video (vga_ports.cpp, svga_adapter.cpp, video_window.cpp, video_bios.cpp) ----
 struct Video {
   std::vector<uint8_t> vram;           // video memory plus a guard bank
   uint32_t vram_size = 0;              // without the guard
   std::array<uint8_t, 768> dac{};
-  uint8_t dac_read_index = 0, dac_write_index = 0, dac_read_step = 0, dac_write_step = 0;
-  uint8_t dac_state = 0;               // 0 after a write index, 3 after a read index
-  uint8_t seq_index = 0, gr_index = 0, ati_index = 0;
-  std::array<uint8_t, 256> seq{}, gr{}, ati{};
-  uint8_t reg_3cd = 0;
-  uint32_t read_bank = 0, write_bank = 0;
-  uint32_t vbe_window_a = 0, vbe_window_b = 0;
+  uint8_t dac_address = 0;             // the DAC's one address register
+  uint8_t dac_step = 0;                // red, green or blue of the entry in transfer
+  uint8_t dac_state = 0;               // 0 after a write address, 3 after a read address
+  std::array<uint8_t, 3> dac_read_latch{}, dac_write_latch{};
+  uint8_t seq_index = 0, gr_index = 0;
+  std::array<uint8_t, 256> seq{}, gr{};
+  // Where the window's two 32 KB halves (offsets 0 and 8000h) load from and store to, in bytes of
+  // video memory; a card with one window keeps each second half 32 KB after the first.
+  std::array<uint32_t, 2> load_base{0, 0x8000}, store_base{0, 0x8000};
+  uint32_t mirrored = 0;               // bytes past the end that mirror the start (see place_window)
   DisplayMode mode;
-  std::vector<uint8_t> dead_window;    // what the window shows outside graphics modes
+  std::vector<uint8_t> blank_window;   // what loads give outside graphics modes (0xFF)
+  std::vector<uint8_t> lost_stores;    // where stores go outside graphics modes
   std::vector<uint16_t> bios_calls;
   std::array<uint8_t, 768> power_on_dac{};
   uint8_t cursor_row = 0, cursor_col = 0;
 };
 extern Video video;
 void reset_video();
-void place_window();  // point the window at the write bank (or the dead page)
-void set_banks(uint32_t read, uint32_t write);
+void place_window();  // point loads and stores through the window where the card decodes them
+void fold_mirror();
+// One window: loads from video memory at `read`, stores to `write` (bytes).
+void set_window_bases(uint32_t read, uint32_t write);
+// Two halves: offsets 0-7FFFh at `low`, 8000h-FFFFh at `high`, loads and stores alike.
+void set_window_halves(uint32_t low, uint32_t high);
 bool video_port_read(uint16_t port, uint8_t& value);
 bool video_port_write(uint16_t port, uint8_t value);
 void video_bios(Registers& regs, uint16_t& es);
-void vbe_window_control(Registers& regs);
+// INT 10h function 00h, and the mode it sets (video_bios.cpp).
+bool set_bios_mode(uint8_t number, bool clear);
+void enter_mode(uint16_t number, bool graphics, uint16_t width, uint16_t height, bool clear);
+// Where the video BIOS ROM is, or 0 when there is none.
+uint32_t video_rom_address();
+// The VESA BIOS Extensions (vbe_bios.cpp): INT 10h AH = 4Fh, and their tables in the ROM.
+void vbe_bios(Registers& regs, uint16_t es);
+void write_vbe_rom_data(uint8_t* rom);
 void start_in_text_mode();  // the ROM image and the power-on mode 3
+// DOS's console output through the BIOS teletype (console_output.cpp): in a text mode the bytes
+// appear at the cursor, which moves on; newline, carriage return, backspace, tab and bell act as
+// on the console, and the screen scrolls at the bottom.
+void console_output(const char* text);
 
 // ---- DPMI (dpmi.cpp) ----
 void reset_dpmi();
@@ -102,14 +145,12 @@ void dpmi(Registers& regs, void* es_edi);
 void reset_keyboard();
 bool keyboard_port_read(uint16_t port, uint8_t& value);
 bool keyboard_port_write(uint16_t port, uint8_t value);
-bool keyboard_pending();
-void keyboard_deliver();
+void keyboard_interrupt();  // IRQ 1: vector 09h, or the BIOS's handler while that is the original
 
 // ---- Mouse driver (mouse_driver.cpp) ----
 void reset_mouse();
 void mouse_int33(Registers& regs, SegmentRegisters* sregs);
-bool mouse_pending();
-void mouse_deliver();
+void mouse_interrupt();  // IRQ 4: the driver takes one packet
 bool mouse_handler_is_original();  // no event routine of the program is installed
 
 // ---- Machine-wide (machine.cpp) ----

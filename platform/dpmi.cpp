@@ -9,6 +9,7 @@ namespace dev {
 namespace {
 
 constexpr uint32_t POOL_START_SEGMENT = 0x2000;  // above the extender and the program's stub
+constexpr uint32_t VIDEO_SEGMENT = 0xA000;       // conventional memory ends where video memory begins
 
 struct DosBlock {
   uint16_t segment;
@@ -18,9 +19,11 @@ struct DosBlock {
 std::vector<DosBlock> blocks;
 uint16_t next_selector = 0x0100;
 
+// The pool has the profile's size, as far as it fits below the video memory area: at most the
+// 512 KB between the extender and A0000h.
 uint32_t pool_end_segment() {
-  const uint32_t kb = std::min<uint32_t>(host.profile.conventional_kb, 576);
-  return POOL_START_SEGMENT + kb * 64;  // 64 paragraphs per KB
+  const uint32_t kb = std::min<uint32_t>(host.profile.conventional_kb, 640);
+  return std::min(POOL_START_SEGMENT + kb * 64, VIDEO_SEGMENT);  // 64 paragraphs per KB
 }
 
 // First fit in the pool, blocks kept in segment order.

@@ -30,14 +30,31 @@ const ProgramRoutine* lookup_routine(FarPointer p) {
   return &irq.routines[index];
 }
 
-void deliver_ticks() {
-  while (irq.pending_ticks > 0) {
-    --irq.pending_ticks;
-    // The BIOS timer handler: count the tick in the BIOS data area, then call INT 1Ch.
-    uint8_t* ticks = linear(0x46C);
-    const uint32_t count = static_cast<uint32_t>(ticks[0] | ticks[1] << 8 | ticks[2] << 16 | ticks[3] << 24) + 1;
-    for (int i = 0; i < 4; ++i) ticks[i] = static_cast<uint8_t>(count >> (8 * i));
-    call_interrupt_routine(irq.vectors[0x1C]);
+// IRQ 0 through vector 08h, which stays the BIOS's: count the tick in the BIOS data area, call
+// INT 1Ch, then send the end of interrupt (after INT 1Ch, as the BIOS does, so a tick that falls
+// while the 1Ch routine runs waits in the controller).
+void bios_timer_interrupt() {
+  uint8_t* ticks = linear(0x46C);
+  const uint32_t count = static_cast<uint32_t>(ticks[0] | ticks[1] << 8 | ticks[2] << 16 | ticks[3] << 24) + 1;
+  for (int i = 0; i < 4; ++i) ticks[i] = static_cast<uint8_t>(count >> (8 * i));
+  call_interrupt_routine(irq.vectors[0x1C]);
+  end_of_interrupt();
+}
+
+void dispatch_hardware_interrupt(int line) {
+  switch (line) {
+    case IRQ_TIMER:
+      bios_timer_interrupt();
+      break;
+    case IRQ_KEYBOARD:
+      keyboard_interrupt();
+      break;
+    case IRQ_MOUSE:
+      mouse_interrupt();
+      break;
+    default:
+      end_of_interrupt();  // nothing else raises a line; the extender's default handler
+      break;
   }
 }
 }  // namespace
@@ -45,7 +62,6 @@ void deliver_ticks() {
 void reset_interrupts() {
   irq.enabled = true;
   irq.handler_depth = 0;
-  irq.pending_ticks = 0;
   irq.routines.clear();
   for (uint32_t i = 0; i < 256; ++i) irq.vectors[i] = FarPointer{i * 0x10u, EXTENDER_CODE_SELECTOR};
 }
@@ -77,10 +93,11 @@ void call_mouse_routine(FarPointer p, const Registers& regs) {
 
 void deliver_pending() {
   if (!irq.enabled || irq.handler_depth > 0) return;
-  // In priority order: timer (IRQ 0), keyboard (IRQ 1), mouse.
-  deliver_ticks();
-  if (keyboard_pending()) keyboard_deliver();
-  if (mouse_pending()) mouse_deliver();
+  // Each request the controller acknowledges runs its handler; a handler that sends no end of
+  // interrupt leaves its line, and every lower one, waiting.
+  for (int line = acknowledge_interrupt(); line >= 0; line = acknowledge_interrupt()) {
+    dispatch_hardware_interrupt(line);
+  }
 }
 
 }  // namespace dev

@@ -47,6 +47,7 @@ void power_on(const Profile& profile) {
   dev::reset_memory();
   dev::reset_heap_use();
   dev::reset_interrupts();
+  dev::reset_interrupt_controller();
   dev::reset_video();
   dev::reset_clock();
   dev::reset_dpmi();
@@ -62,8 +63,11 @@ void set_stdout_echo(bool echo) { dev::host.stdout_echo = echo; }
 void fail_allocation(int n) { dev::host.fail_allocation_in = n; }
 std::size_t live_allocations() { return dev::host.live_allocations; }
 
+// Standard output is the console, as DOS gives a program that is not redirected: the text screen
+// shows it, and the host gets the same bytes.
 void write_stdout(const char* text) {
   dev::host.stdout_text += text;
+  dev::console_output(text);
   if (dev::host.stdout_echo) {
     std::fputs(text, stdout);
     std::fflush(stdout);

@@ -77,6 +77,8 @@ const uint8_t* video_memory();
 uint32_t video_memory_size();
 // The DAC's 256 entries of 6-bit red, green and blue.
 const uint8_t* dac();
+// The colour text screen at 0xB8000: a character byte and an attribute byte per cell, row by row.
+const uint8_t* text_screen();
 // The BIOS cursor of page 0.
 uint8_t cursor_row();
 uint8_t cursor_column();
@@ -116,7 +118,6 @@ struct Counters {
   uint64_t port_reads = 0;
   uint64_t port_writes = 0;
   uint64_t retraces = 0;
-  uint64_t split_bank_writes = 0;     // bank register writes that left read and write banks apart
 };
 const Counters& counters();
 // The banks the adapter decodes now for reads and writes through the window.

@@ -22,6 +22,7 @@ void reset_memory() {
 }  // namespace dev
 
 uint8_t* linear(uint32_t physical) { return dev::low_memory.data() + (physical % dev::MEGABYTE); }
+const uint8_t* text_screen() { return linear(0xB8000); }
 
 namespace {
 // Each block carries its size in front of it, so the heap can keep the machine's memory limit.
@@ -66,51 +67,42 @@ void mem_free(void* block) {
 }  // namespace pc
 
 namespace pc {
-namespace {
-
-bool in_window(const void* p) {
-  const auto* b = static_cast<const uint8_t*>(p);
-  const auto& v = dev::video;
-  return (b >= v.vram.data() && b < v.vram.data() + v.vram.size()) ||
-         (b >= v.dead_window.data() && b < v.dead_window.data() + v.dead_window.size());
-}
+namespace dev {
 
 // Bus time for bytes moved through the window; fractions of a nanosecond carry over.
 void charge_bus(std::size_t bytes) {
-  const uint64_t rate = dev::host.profile.video_bus_bytes_per_second;
-  if (rate == 0) return;
+  const uint64_t rate = host.profile.video_bus_bytes_per_second;
+  if (rate == 0 || bytes == 0) return;
   static uint64_t remainder = 0;
   const uint64_t total = static_cast<uint64_t>(bytes) * 1'000'000'000u + remainder;
   remainder = total % rate;
-  dev::charge(total / rate);
+  charge(total / rate);
 }
 
-}  // namespace
+void fill_words(uint8_t* destination, uint32_t value, std::size_t bytes) {
+  if (bytes < 4) return;
+  // Lay down one word, then keep doubling the filled part.
+  std::memcpy(destination, &value, 4);
+  std::size_t filled = 4;
+  while (filled < bytes) {
+    const std::size_t step = std::min(filled, bytes - filled);
+    std::memcpy(destination + filled, destination, step);
+    filled += step;
+  }
+}
+
+}  // namespace dev
 
 void mem_copy(void* destination, const void* source, std::size_t bytes) {
   std::memmove(destination, source, bytes);
-  if (in_window(destination) || in_window(source)) charge_bus(bytes);
 }
 
 void mem_set(void* destination, uint8_t value, std::size_t bytes) {
   std::memset(destination, value, bytes);
-  if (in_window(destination)) charge_bus(bytes);
 }
 
 void mem_set32(void* destination, uint32_t value, std::size_t words) {
-  auto* d = static_cast<uint8_t*>(destination);
-  const std::size_t bytes = words * 4;
-  if (bytes > 0) {
-    // Lay down one word, then keep doubling the filled part.
-    std::memcpy(d, &value, 4);
-    std::size_t filled = 4;
-    while (filled < bytes) {
-      const std::size_t step = std::min(filled, bytes - filled);
-      std::memcpy(d + filled, d, step);
-      filled += step;
-    }
-  }
-  if (in_window(destination)) charge_bus(words * 4);
+  dev::fill_words(static_cast<uint8_t*>(destination), value, words * 4);
 }
 
 }  // namespace pc

@@ -160,9 +160,12 @@ void process(const Packet& packet) {
   call_mouse_routine(driver.routine, regs);
 }
 
+// The mouse sends its packets one at a time: the next raises IRQ 4 once the driver has taken the
+// one before.
 void queue_packet(Packet packet) {
   if (!present()) return;  // no mouse on this machine
   driver.packets.push_back(packet);
+  if (driver.packets.size() == 1) raise_irq(IRQ_MOUSE);
   deliver_pending();
 }
 
@@ -234,16 +237,19 @@ void mouse_int33(Registers& regs, SegmentRegisters* sregs) {
   }
 }
 
-bool mouse_pending() { return !driver.packets.empty(); }
 
 bool mouse_handler_is_original() { return !is_program_routine(driver.routine); }
 
-void mouse_deliver() {
-  while (!driver.packets.empty()) {
+// The driver's IRQ 4 handler: one packet, the event routine if the packet makes an event it
+// asks for, then the end of interrupt.
+void mouse_interrupt() {
+  if (!driver.packets.empty()) {
     const Packet packet = driver.packets.front();
-    driver.packets.pop_front();
     process(packet);
+    driver.packets.pop_front();
   }
+  end_of_interrupt();
+  if (!driver.packets.empty()) raise_irq(IRQ_MOUSE);
 }
 
 }  // namespace dev

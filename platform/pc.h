@@ -18,25 +18,45 @@ namespace pc {
 // ---- Memory ---------------------------------------------------------------------------------
 
 // The first megabyte at its physical addresses (text screen 0xB8000, ROMs at 0xC0000..0xEFFFF).
-// The video window 0xA0000..0xAFFFF is not reached through this: use video_window().
+// The video window 0xA0000..0xAFFFF is not reached through this: see "The video window" below.
 uint8_t* linear(uint32_t physical);
 
-namespace detail {
-extern uint8_t* window;
-}
+// ---- The video window ------------------------------------------------------------------------
+//
+// The 64 KB window at 0xA0000, reached as the extender's runtime reaches memory outside the
+// program's own segment: through a selector, with far peeks and pokes and block moves. Loads come
+// from the bank the adapter decodes for reads and stores go to the bank it decodes for writes; on
+// a card that sets the two apart they are different parts of video memory, so a program that
+// reads the screen must select its read bank as well. Outside the graphics modes the window
+// decodes nothing: stores are lost and loads give 0xFF. Offsets count from the window's start; a
+// block move stops at the window's end.
 
-// The 64 KB video window at 0xA0000 as it decodes now. The adapter moves it when its bank
-// register changes, so read it again after every bank change. Outside the graphics modes the
-// window decodes nothing: writes are lost and reads give 0xFF.
-inline uint8_t* video_window() { return detail::window; }
+namespace detail {
+// Where loads and stores through each 32 KB half of the window go now (a card may map the halves
+// apart; with one window the second half follows the first).
+extern const uint8_t* window_loads[2];
+extern uint8_t* window_stores[2];
+}  // namespace detail
+
+inline uint8_t window_peek(uint16_t offset) { return detail::window_loads[offset >> 15][offset & 0x7FFF]; }
+inline void window_poke(uint16_t offset, uint8_t value) { detail::window_stores[offset >> 15][offset & 0x7FFF] = value; }
+
+// Block moves through the window; they cost video bus time for every byte.
+void window_put(uint32_t offset, const void* source, std::size_t bytes);
+void window_get(void* destination, uint32_t offset, std::size_t bytes);
+void window_fill(uint32_t offset, uint8_t value, std::size_t bytes);
+// 32-bit word fill (the count is in words): each word holds the value's four bytes.
+void window_fill32(uint32_t offset, uint32_t value, std::size_t words);
+// A move within the window (rep movsb with both selectors on the window): each byte is loaded
+// through the read bank and stored through the write bank.
+void window_move(uint32_t destination, uint32_t source, std::size_t bytes);
 
 // Heap of the program (the runtime's malloc and free). Allocation failures can be injected by
 // the machine's owner; the program sees a null pointer as it would on an exhausted heap.
 void* mem_alloc(std::size_t bytes);
 void mem_free(void* block);
 
-// The runtime's memory functions. Transfers to or from the video window cost video bus time,
-// so block transfers to the screen go through these rather than through a plain loop.
+// The runtime's memory functions, for the program's own memory and the first megabyte.
 void mem_copy(void* destination, const void* source, std::size_t bytes);
 void mem_set(void* destination, uint8_t value, std::size_t bytes);
 // 32-bit word fill (the count is in words): each word holds the value's four bytes.

@@ -5,6 +5,12 @@
 namespace pc {
 namespace {
 uint64_t port_cost() { return dev::host.profile.port_access_ns; }
+
+void write_port(uint16_t port, uint8_t value) {
+  if (dev::video_port_write(port, value)) return;
+  if (dev::keyboard_port_write(port, value)) return;
+  dev::interrupt_controller_port_write(port, value);
+}
 }
 
 uint8_t inportb(uint16_t port) {
@@ -13,12 +19,13 @@ uint8_t inportb(uint16_t port) {
   uint8_t value = 0xFF;
   if (dev::video_port_read(port, value)) return value;
   if (dev::keyboard_port_read(port, value)) return value;
+  if (dev::interrupt_controller_port_read(port, value)) return value;
   return 0xFF;
 }
 
 void outportb(uint16_t port, uint8_t value) {
   ++dev::host.counters.port_writes;
-  if (!dev::video_port_write(port, value)) dev::keyboard_port_write(port, value);
+  write_port(port, value);
   dev::charge(port_cost());
 }
 
@@ -31,11 +38,8 @@ uint16_t inportw(uint16_t port) {
 void outportw(uint16_t port, uint16_t value) {
   ++dev::host.counters.port_writes;
   // One bus cycle that loads an index register and its data register together.
-  if (!dev::video_port_write(port, static_cast<uint8_t>(value)))
-    dev::keyboard_port_write(port, static_cast<uint8_t>(value));
-  const uint16_t next = static_cast<uint16_t>(port + 1);
-  if (!dev::video_port_write(next, static_cast<uint8_t>(value >> 8)))
-    dev::keyboard_port_write(next, static_cast<uint8_t>(value >> 8));
+  write_port(port, static_cast<uint8_t>(value));
+  write_port(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
   dev::charge(port_cost());
 }
 

@@ -1,7 +1,8 @@
-// The VGA's own ports: the DAC with its auto-incrementing read and write indexes, input status
-// register 1 with the vertical retrace bit, and the sequencer and graphics controller index
-// registers through which the chipsets' bank registers are reached.
-#include "platform/devices.h"
+// The VGA's own ports: the DAC with its one auto-incrementing address register, input status
+// register 1 with the vertical retrace bit, and the sequencer and graphics controller register
+// files through which the cards' extension registers are reached. Every access is offered to the
+// profile's card first (cards.h).
+#include "platform/cards.h"
 
 namespace pc {
 namespace dev {
@@ -16,24 +17,32 @@ uint8_t input_status() {
   return value;
 }
 
+// The DAC has one address register for reading and writing. 3C7h (read mode) loads it, fetches
+// that entry into the read latch and moves on to the next entry: after 30h is written to 3C7h,
+// 3C8h reads 31h. Three reads of 3C9h give the latched entry's red, green and blue, and fetch the
+// next one. 3C8h (write mode) loads it; three writes of 3C9h fill the write latch, which then
+// goes to the entry at the address, and the address moves on.
+void fetch_dac_entry() {
+  for (int c = 0; c < 3; ++c) video.dac_read_latch[c] = video.dac[video.dac_address * 3u + c];
+  ++video.dac_address;
+}
+
 }  // namespace
 
-bool adapter_port_read(uint16_t port, uint8_t& value);
-bool adapter_port_write(uint16_t port, uint8_t value);
-
 bool video_port_read(uint16_t port, uint8_t& value) {
+  if (card().port_read(port, value)) return true;
   switch (port) {
     case 0x3C7:
       value = video.dac_state;
       return true;
     case 0x3C8:
-      value = video.dac_write_index;
+      value = video.dac_address;
       return true;
     case 0x3C9:
-      value = video.dac[video.dac_read_index * 3u + video.dac_read_step];
-      if (++video.dac_read_step == 3) {
-        video.dac_read_step = 0;
-        ++video.dac_read_index;
+      value = video.dac_read_latch[video.dac_step];
+      if (++video.dac_step == 3) {
+        video.dac_step = 0;
+        fetch_dac_entry();
       }
       return true;
     case 0x3DA:
@@ -43,41 +52,56 @@ bool video_port_read(uint16_t port, uint8_t& value) {
     case 0x3C4:
       value = video.seq_index;
       return true;
+    case 0x3C5:
+      value = video.seq[video.seq_index];
+      return true;
     case 0x3CE:
       value = video.gr_index;
       return true;
+    case 0x3CF:
+      value = video.gr[video.gr_index];
+      return true;
     default:
-      return adapter_port_read(port, value);
+      return false;
   }
 }
 
 bool video_port_write(uint16_t port, uint8_t value) {
+  if (card().port_write(port, value)) return true;
   switch (port) {
     case 0x3C7:
-      video.dac_read_index = value;
-      video.dac_read_step = 0;
+      video.dac_address = value;
+      video.dac_step = 0;
       video.dac_state = 3;
+      fetch_dac_entry();
       return true;
     case 0x3C8:
-      video.dac_write_index = value;
-      video.dac_write_step = 0;
+      video.dac_address = value;
+      video.dac_step = 0;
       video.dac_state = 0;
       return true;
     case 0x3C9:
-      video.dac[video.dac_write_index * 3u + video.dac_write_step] = value & 0x3F;
-      if (++video.dac_write_step == 3) {
-        video.dac_write_step = 0;
-        ++video.dac_write_index;
+      video.dac_write_latch[video.dac_step] = value & 0x3F;
+      if (++video.dac_step == 3) {
+        video.dac_step = 0;
+        for (int c = 0; c < 3; ++c) video.dac[video.dac_address * 3u + c] = video.dac_write_latch[c];
+        ++video.dac_address;
       }
       return true;
     case 0x3C4:
       video.seq_index = value;
       return true;
+    case 0x3C5:
+      video.seq[video.seq_index] = value;
+      return true;
     case 0x3CE:
       video.gr_index = value;
       return true;
+    case 0x3CF:
+      video.gr[video.gr_index] = value;
+      return true;
     default:
-      return adapter_port_write(port, value);
+      return false;
   }
 }
 

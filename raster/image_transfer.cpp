@@ -7,7 +7,6 @@
 #include "raster/image_transfer.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 #include <type_traits>
 
@@ -37,7 +36,7 @@ class BankedCursor {
   }
 
   uint32_t rest_of_window() const { return WINDOW_BYTES - (address_ & 0xFFFF); }
-  uint8_t* window() const { return pc::video_window() + (address_ & 0xFFFF); }
+  uint32_t window_offset() const { return address_ & 0xFFFF; }
 
   // Moves on without touching the adapter; settle() selects the bank the cursor has reached.
   void move(uint32_t bytes) { address_ += bytes; }
@@ -80,9 +79,9 @@ void banked_row_walk(Byte* image, uint32_t image_stride, uint16_t x, uint16_t y,
       uint32_t chunk = std::min<uint32_t>(width - column, cursor.rest_of_window());
       if (hole_row && column <= hole.column) chunk = std::min(chunk, hole.column - column);
       if constexpr (std::is_const_v<Byte>) {
-        pc::mem_copy(cursor.window(), image_row + column, chunk);
+        pc::window_put(cursor.window_offset(), image_row + column, chunk);
       } else {
-        pc::mem_copy(image_row + column, cursor.window(), chunk);
+        pc::window_get(image_row + column, cursor.window_offset(), chunk);
       }
       column += chunk;
       cursor.advance(chunk);
@@ -134,25 +133,57 @@ void put_screen_rect_transparent(const uint8_t* image, uint16_t x, uint16_t y, u
     if (row > 0) cursor.move_to_next_row(width);
     for (uint32_t column = 0; column < width; ++column, ++pixel) {
       cursor.settle();
-      if (*pixel != 0) *cursor.window() = *pixel;
+      if (*pixel != 0) pc::window_poke(static_cast<uint16_t>(cursor.window_offset()), *pixel);
       cursor.move(1);
     }
   }
 }
 
+namespace {
+
+// The part of a width x height rectangle at (x, y) that lies inside an image of the given size:
+// the columns and rows from the corner on (none when the corner lies outside). The sums are
+// formed in 32 bits, so a corner at 65535 or a width that would wrap in 16 bits clips too.
+struct ImagePart {
+  uint32_t columns = 0;
+  uint32_t rows = 0;
+};
+
+ImagePart part_inside(uint16_t x, uint16_t y, uint16_t width, uint16_t height, uint32_t image_width,
+                      uint32_t image_height) {
+  ImagePart part;
+  if (x < image_width && y < image_height) {
+    part.columns = std::min<uint32_t>(width, image_width - x);
+    part.rows = std::min<uint32_t>(height, image_height - y);
+  }
+  return part;
+}
+
+ImagePart part_inside_large_image(uint16_t x, uint16_t y, uint16_t width, uint16_t height) {
+  return part_inside(x, y, width, height, graphics_state.buffer_width, graphics_state.buffer_height);
+}
+
+}  // namespace
+
 void buffer_get_rect(const uint8_t* large_image, PixelBuffer compact_image, uint16_t x, uint16_t y,
                      uint16_t width, uint16_t height) {
   const uint32_t stride = graphics_state.buffer_width;
+  const ImagePart part = part_inside_large_image(x, y, width, height);
   for (uint32_t row = 0; row < height; ++row) {
-    std::memcpy(compact_image + row * width, large_image + (y + row) * stride + x, width);
+    uint8_t* target = compact_image + row * width;
+    const uint32_t columns = row < part.rows ? part.columns : 0;
+    if (columns > 0) std::memcpy(target, large_image + (y + row) * stride + x, columns);
+    if (columns < width) std::memset(target + columns, 0, width - columns);
   }
 }
 
 void buffer_put_rect(PixelBuffer large_image, const uint8_t* compact_image, uint16_t x, uint16_t y,
                      uint16_t width, uint16_t height) {
   const uint32_t stride = graphics_state.buffer_width;
-  for (uint32_t row = 0; row < height; ++row) {
-    std::memcpy(large_image + (y + row) * stride + x, compact_image + row * width, width);
+  const ImagePart part = part_inside_large_image(x, y, width, height);
+  if (part.columns == 0) return;
+  for (uint32_t row = 0; row < part.rows; ++row) {
+    std::memcpy(large_image + (y + row) * stride + x, compact_image + row * width, part.columns);
   }
 }
 
@@ -183,21 +214,24 @@ void copy_row_transparent(uint8_t* target, const uint8_t* source, uint32_t width
 void buffer_put_rect_transparent(PixelBuffer large_image, const uint8_t* compact_image, uint16_t x,
                                  uint16_t y, uint16_t width, uint16_t height) {
   const uint32_t stride = graphics_state.buffer_width;
-  for (uint32_t row = 0; row < height; ++row) {
-    copy_row_transparent(large_image + (y + row) * stride + x, compact_image + row * width, width);
+  const ImagePart part = part_inside_large_image(x, y, width, height);
+  if (part.columns == 0) return;
+  for (uint32_t row = 0; row < part.rows; ++row) {
+    copy_row_transparent(large_image + (y + row) * stride + x, compact_image + row * width, part.columns);
   }
 }
 
-// The size check is the only one: the caller keeps the view inside the picture (the animation
-// loop limits its scroll position so).
+// A view larger than the image draws nothing; a view that reaches past the image's right or
+// bottom edge draws the part inside it, and the screen beyond that part keeps its pixels.
 void put_buffer_view(const uint8_t* large_image, uint16_t source_x, uint16_t source_y,
                      uint16_t screen_x, uint16_t screen_y, uint16_t width, uint16_t height) {
   if (width > graphics_state.buffer_width || height > graphics_state.buffer_height) return;
-  assert(static_cast<uint32_t>(source_x) + width <= graphics_state.buffer_width);
-  assert(static_cast<uint32_t>(source_y) + height <= graphics_state.buffer_height);
   const uint32_t stride = graphics_state.buffer_width;
-  const uint8_t* view = large_image + static_cast<uint32_t>(source_y) * stride + source_x;
-  banked_row_walk(view, stride, screen_x, screen_y, width, height);
+  const ImagePart part = part_inside_large_image(source_x, source_y, width, height);
+  const uint8_t* view = large_image;
+  if (part.columns > 0 && part.rows > 0) view += static_cast<uint32_t>(source_y) * stride + source_x;
+  banked_row_walk(view, stride, screen_x, screen_y, static_cast<uint16_t>(part.columns),
+                  static_cast<uint16_t>(part.rows));
 }
 
 void copy_rect_between(PixelBuffer destination, const uint8_t* source, uint16_t destination_width,

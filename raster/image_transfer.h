@@ -2,9 +2,11 @@
 //
 // A compact image holds exactly width x height bytes, row after row. The large image has rows of
 // graphics_state.buffer_width bytes and graphics_state.buffer_height rows (the loaded picture).
-// None of these clips: the caller keeps its rectangles inside the screen and the images, apart
-// from the checks that put_buffer_view and copy_rect_between make. The screen operations leave
-// current_bank at the last bank they used.
+// The memory-image side of every operation keeps to its image (the bounds rule at PixelBuffer in
+// display/graphics_state.h). The screen side goes through the 64 KB window, whose bank wraps
+// within video memory, so a rectangle off the screen lands in video memory beyond it, never
+// outside. The screen operations select banks through select_bank (interrupts may come between
+// their steps) and leave current_bank at the last bank they used.
 #pragma once
 
 #include <cstdint>

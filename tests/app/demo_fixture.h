@@ -20,6 +20,7 @@
 #include "app/demonstration.h"
 #include "app/lens_motion.h"
 #include "app/main.h"
+#include "app/run_frame.h"
 #include "app/sky_picture.h"
 #include "display/adapter.h"
 #include "display/graphics_state.h"
@@ -31,6 +32,7 @@
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/scratch_folder.h"
 #include "text/file_font.h"
 #include "text/font_registry.h"
 #include "text/text_effects.h"
@@ -72,23 +74,7 @@ class WorkingDirectory {
   std::filesystem::path previous_;
 };
 
-// A scratch folder of the test's own, removed at the end.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "_" + test->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    path_ = std::filesystem::temp_directory_path() / ("loupe_demo_" + std::to_string(::getpid()) + "_" + name);
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using loupe_test::ScratchFolder;
 
 // What the monitor showed at one moment.
 struct Snapshot {

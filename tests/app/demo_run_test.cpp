@@ -154,7 +154,24 @@ INSTANTIATE_TEST_SUITE_P(
         StartupCase{"a column short", [] { return plain_picture(609, 800); },
                     "tafi3.pcx: the picture is 609 x 800, at least 610 x 790 needed"},
         StartupCase{"a row short", [] { return plain_picture(640, 789); },
-                    "tafi3.pcx: the picture is 640 x 789, at least 610 x 790 needed"}));
+                    "tafi3.pcx: the picture is 640 x 789, at least 610 x 790 needed"},
+        StartupCase{"xmax below xmin",
+                    [] {
+                      PcxHeader header = pcx_test::header_for(640, 800);
+                      header.xmin = 700;
+                      return pcx_test::pcx_file(header, pcx_test::Bytes(100, 1));
+                    },
+                    "tafi3.pcx: the header describes no picture (x 700..639, y 0..799)"},
+        StartupCase{"cut short inside the pixels",
+                    [] {
+                      pcx_test::Bytes file = plain_picture(640, 800);
+                      file.resize(file.size() / 2);
+                      return file;
+                    },
+                    "tafi3.pcx: the pixels run into the palette block (the file is cut short)"},
+        StartupCase{"far more pixels than bytes",
+                    [] { return pcx_test::pcx_file(pcx_test::header_for(20000, 20000), pcx_test::Bytes(100, 1)); },
+                    "tafi3.pcx: 997 bytes cannot hold a 20000 x 20000 picture"}));
 
 // The least picture that covers the lens's area, and no "data.fnt": the demonstration runs with
 // the built-in ASCII font.

@@ -1,11 +1,13 @@
 // The convex lens: its geometry at the demo's size 150 and zoom 1.5, transparency, and the cache.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
 
 #include "app/convex_lens.h"
+#include "app/lens_walks.h"
 #include "platform/machine.h"
 #include "tests/app/lens_fixture.h"
 
@@ -18,9 +20,6 @@ using lens_test::LensTest;
 constexpr uint16_t N = 150;
 constexpr float ZOOM = 1.5f;
 
-uint8_t stretched(uint32_t row, uint32_t column) {
-  return lens_cache.stretch_image[row * N + column];
-}
 uint8_t lens_pixel(uint32_t row, uint32_t column) {
   return lens_cache.lens_image[row * N + column];
 }
@@ -33,11 +32,9 @@ TEST_F(LensTest, DemoSizeSetsHalfAndSourceSpan) {
   EXPECT_EQ(lens_cache.source_span, 100);
 }
 
-// With the block's pixels numbered by their row, column i of the stretched image shows exactly
-// the len source rows from half - len / 2 on; a column of len 0 shows row half throughout.
-TEST_F(LensTest, ColumnLengthsFollowTheSemicircle) {
-  fill_window([](uint32_t, uint32_t y) { return static_cast<uint8_t>(y + 1); });
-  draw_convex_lens(picture.data(), &save, LENS_X, LENS_Y, N, ZOOM);
+// Column i of the stretched image shows exactly the len source rows from half - len / 2 on; a
+// column of len 0 shows row half throughout.
+TEST(LensColumnWalk, ColumnLengthsFollowTheSemicircle) {
   struct Case {
     uint32_t column;
     uint32_t len;
@@ -45,16 +42,16 @@ TEST_F(LensTest, ColumnLengthsFollowTheSemicircle) {
   const Case cases[] = {{0, 0},    {1, 15},   {2, 22},   {37, 86},
                         {75, 100}, {112, 87}, {148, 23}, {149, 16}};
   for (const Case& c : cases) {
-    std::set<uint32_t> rows;
-    for (uint32_t j = 0; j < N; ++j) rows.insert(stretched(j, c.column) - 1u);
+    LensColumnWalk walk(c.column, N, 75, 100);
+    std::vector<uint32_t> rows;
+    for (uint32_t j = 0; j < N; ++j) rows.push_back(walk.next());
     const uint32_t top = 75 - c.len / 2;
     const uint32_t shown = c.len == 0 ? 1 : c.len;
-    EXPECT_EQ(rows.size(), shown) << "column " << c.column;
-    EXPECT_EQ(*rows.begin(), top) << "column " << c.column;
-    EXPECT_EQ(*rows.rbegin(), top + shown - 1) << "column " << c.column;
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end())) << "column " << c.column;
+    EXPECT_EQ(std::set<uint32_t>(rows.begin(), rows.end()).size(), shown) << "column " << c.column;
+    EXPECT_EQ(rows.front(), top) << "column " << c.column;
+    EXPECT_EQ(rows.back(), top + shown - 1) << "column " << c.column;
   }
-  // Column 0 (len 0) takes every row from source row half.
-  for (uint32_t j = 0; j < N; ++j) ASSERT_EQ(stretched(j, 0), 75 + 1) << "row " << j;
 }
 
 TEST_F(LensTest, CircleMaskKeepsTheRowsCentre) {

@@ -16,10 +16,6 @@ struct DecodeCase {
 };
 
 Bytes repeated(std::size_t count, uint8_t value) { return Bytes(count, value); }
-Bytes operator+(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 Bytes counting(int first, int last) {
   Bytes bytes;
   for (int v = first; v <= last; ++v) bytes.push_back(static_cast<uint8_t>(v));
@@ -39,8 +35,6 @@ TEST_F(PcxTest, DecodesLiteralsRunsAndRowsAsTheFileLaysThemOut) {
        {1, 2, 3, 4, 5, 0x77, 6, 7, 8, 9, 10, 0x77}, {1, 2, 3, 4, 5, /**/ 6, 7, 8, 9, 10}},
       {"a run through a line's padding goes on into the next row", 5, 2, 6,
        {0xC7, 8, 1, 2, 3, 4, 0}, {8, 8, 8, 8, 8, /**/ 8, 1, 2, 3, 4}},
-      {"bytes per line below the width fill the start of each row", 4, 2, 2, {1, 2, 3, 4},
-       {1, 2, 0, 0, /**/ 3, 4, 0, 0}},
   };
   for (const DecodeCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -69,23 +63,6 @@ TEST_F(PcxTest, APictureOf610By790IsHeldRowAfterRow) {
   }
   EXPECT_EQ(picture[481899], 789 % 190);
   EXPECT_EQ(pc::live_allocations(), 1u);
-}
-
-// The pixel data runs out: the decoder reads on into the palette block (it cannot know where the
-// data ends), then meets the end of the file; the rows after that stay 0, and the palette is
-// still set.
-TEST_F(PcxTest, AShortFileLeavesTheLaterRowsUntouched) {
-  Bytes stream;
-  for (int i = 0; i < 1000; ++i) stream.push_back(static_cast<uint8_t>(i % 150 + 1));
-  Bytes palette{0x0C};
-  for (int i = 0; i < 768; ++i) palette.push_back(static_cast<uint8_t>(i % 190));
-  ASSERT_EQ(load(write("short.pcx", pcx_file(header_for(100, 40), stream, palette))), 1);
-  const Bytes pixels = picture_bytes(100 * 40);
-  const Bytes decoded = stream + palette;  // 1769 bytes: rows 0..16 and 69 bytes of row 17
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    ASSERT_EQ(pixels[i], i < decoded.size() ? decoded[i] : 0) << "pixel " << i;
-  }
-  for (int i = 0; i < 768; ++i) ASSERT_EQ(pc::dac()[i], (i % 190) >> 2) << i;
 }
 
 TEST_F(PcxTest, ThePaletteBlockIsTheLast768BytesWhateverItsMarker) {
@@ -121,30 +98,60 @@ TEST_F(PcxTest, HandsBackTheHeaderAsItStandsInTheFile) {
   EXPECT_EQ(picture_bytes(6), (Bytes{1, 2, 3, 4, 5, 6}));
 }
 
-// Files that are refused: result 0, neither output written, nothing left allocated, the DAC as
-// it was.
-TEST_F(PcxTest, RefusesWhatItCannotRead) {
+// Files that are refused: result 0, the fault recorded, neither output written, nothing left
+// allocated, the DAC as it was.
+TEST_F(PcxTest, RefusesWhatItCannotReadAndHeadersThatDescribeNoPicture) {
+  const auto with = [](uint16_t xmin, uint16_t xmax, uint16_t ymin, uint16_t ymax, uint16_t bytes_per_line) {
+    PcxHeader h = header_for(1, 1);
+    h.xmin = xmin;
+    h.xmax = xmax;
+    h.ymin = ymin;
+    h.ymax = ymax;
+    h.bytes_per_line = bytes_per_line;
+    return h;
+  };
   PcxHeader planes = header_for(4, 2);
   planes.plane_count = 3;
+  PcxHeader no_planes = header_for(4, 2);
+  no_planes.plane_count = 0;
   PcxHeader bits = header_for(4, 2);
   bits.bits_per_pixel = 4;
   const Bytes good = pcx_file(header_for(4, 2), {1, 2, 3, 4, 5, 6, 7, 8});
+  const Bytes stream{0xFF, 9, 0xFF, 9, 1, 2, 3};
+  // 1000 pixel bytes for a 100 x 40 picture: the decoder reads on into the palette block.
+  Bytes short_stream;
+  for (int i = 0; i < 1000; ++i) short_stream.push_back(static_cast<uint8_t>(i % 150 + 1));
   struct Case {
     const char* what;
     bool create;
     Bytes file;
     const char* name;
-    int fail_allocation;
+    PcxFault fault;
+    int fail_allocation = -1;
   };
   const Case cases[] = {
-      {"a missing file", false, {}, "missing.pcx", -1},
-      {"a directory", false, {}, "", -1},
-      {"a file of 0 bytes", true, {}, "empty.pcx", -1},
-      {"a header alone", true, Bytes(good.begin(), good.begin() + 128), "header.pcx", -1},
-      {"a truncated palette block", true, Bytes(good.begin(), good.end() - 300), "cut.pcx", -1},
-      {"three colour planes", true, pcx_file(planes, repeated(24, 1)), "planes.pcx", -1},
-      {"four bits per pixel", true, pcx_file(bits, repeated(8, 1)), "bits.pcx", -1},
-      {"a picture that cannot be allocated", true, good, "good.pcx", 0},
+      {"a missing file", false, {}, "missing.pcx", PCX_FAULT_CANNOT_OPEN},
+      {"a directory", false, {}, "", PCX_FAULT_TOO_SHORT},
+      {"a file of 0 bytes", true, {}, "empty.pcx", PCX_FAULT_TOO_SHORT},
+      {"a header alone", true, Bytes(good.begin(), good.begin() + 128), "header.pcx", PCX_FAULT_TOO_SHORT},
+      {"a truncated palette block", true, Bytes(good.begin(), good.end() - 300), "cut.pcx", PCX_FAULT_TOO_SHORT},
+      {"three colour planes", true, pcx_file(planes, repeated(24, 1)), "planes.pcx", PCX_FAULT_NOT_8_BIT},
+      {"four bits per pixel", true, pcx_file(bits, repeated(8, 1)), "bits.pcx", PCX_FAULT_NOT_8_BIT},
+      {"xmax below xmin", true, pcx_file(with(5, 2, 0, 0, 65534), stream), "x.pcx", PCX_FAULT_NO_PICTURE},
+      {"ymax below ymin", true, pcx_file(with(0, 0, 2, 0, 1), stream), "y.pcx", PCX_FAULT_NO_PICTURE},
+      {"a width that wraps to 0", true, pcx_file(with(0, 65535, 0, 0, 65535), stream), "w.pcx", PCX_FAULT_NO_PICTURE},
+      {"a height that wraps to 0", true, pcx_file(with(0, 0, 0, 65535, 1), stream), "h.pcx", PCX_FAULT_NO_PICTURE},
+      {"no bytes per line", true, pcx_file(with(0, 199, 0, 9, 0), stream), "bpl0.pcx", PCX_FAULT_LINE_LENGTH},
+      {"bytes per line below the width", true, pcx_file(header_for(4, 2, 2), {1, 2, 3, 4}), "bpl.pcx",
+       PCX_FAULT_LINE_LENGTH},
+      {"no colour plane", true, pcx_file(no_planes, repeated(8, 1)), "noplane.pcx", PCX_FAULT_LINE_LENGTH},
+      {"65535 x 65535 from a few bytes", true, pcx_file(with(0, 65534, 0, 65534, 65535), {0xC5, 7}), "huge.pcx",
+       PCX_FAULT_BEYOND_FILE},
+      {"one pixel more than two bytes can encode", true, pcx_file(header_for(64, 1), {0xFF, 7}), "64.pcx",
+       PCX_FAULT_BEYOND_FILE},
+      {"pixels that run into the palette block", true, pcx_file(header_for(100, 40), short_stream), "short.pcx",
+       PCX_FAULT_NO_PALETTE},
+      {"a picture that cannot be allocated", true, good, "good.pcx", PCX_FAULT_NO_MEMORY, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -158,6 +165,7 @@ TEST_F(PcxTest, RefusesWhatItCannotRead) {
     pc::fail_allocation(c.fail_allocation);
     EXPECT_EQ(load_pcx_picture(&picture, path.c_str(), &header), 0);
     pc::fail_allocation(-1);
+    EXPECT_EQ(pcx_fault, c.fault);
     EXPECT_EQ(picture, untouched);
     picture = nullptr;
     const Bytes header_bytes(reinterpret_cast<uint8_t*>(&header), reinterpret_cast<uint8_t*>(&header) + 128);
@@ -167,53 +175,13 @@ TEST_F(PcxTest, RefusesWhatItCannotRead) {
   }
 }
 
-// Headers that make no sense decode safely: everything lands inside the picture, whose size is
-// what the header says in 16-bit arithmetic. (Under AddressSanitizer a stray access fails.)
-TEST_F(PcxTest, NonsenseHeadersDecodeInsideThePicture) {
-  struct Case {
-    const char* what;
-    uint16_t xmin, xmax, ymin, ymax, bytes_per_line;
-    uint32_t size;
-    bool decodes;
-  };
-  const Case cases[] = {
-      {"xmax below xmin wraps to a width of 65534", 5, 2, 0, 0, 65534, 65534, true},
-      {"ymax below ymin wraps to a height of 65535", 0, 0, 2, 0, 1, 65535, true},
-      {"no bytes per line decodes nothing", 0, 199, 0, 9, 0, 2000, false},
-      {"width 0", 1, 0, 0, 3, 4, 0, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    PcxHeader h = header_for(1, 1);
-    h.xmin = c.xmin;
-    h.xmax = c.xmax;
-    h.ymin = c.ymin;
-    h.ymax = c.ymax;
-    h.bytes_per_line = c.bytes_per_line;
-    ASSERT_EQ(load(write("odd.pcx", pcx_file(h, {0xFF, 9, 0xFF, 9, 1, 2, 3}))), 1);
-    if (c.decodes) {
-      EXPECT_EQ(picture_bytes(129), repeated(126, 9) + Bytes({1, 2, 3}));
-    } else if (c.size > 0) {
-      EXPECT_EQ(picture[0], 0);
-    }
-    // The stream and the palette block after it cover far less than the picture.
-    if (c.size > 0) {
-      EXPECT_EQ(picture[c.size - 1], 0);
-    }
-  }
-}
-
-TEST_F(PcxTest, AHeaderOf65535By65535IsRefusedOrDecodedSafely) {
-  PcxHeader h = header_for(1, 1);
-  h.xmax = 65534;
-  h.ymax = 65534;
-  h.bytes_per_line = 65535;
-  const int result = load(write("huge.pcx", pcx_file(h, {0xC5, 7})));
-  if (result == 1) {
-    EXPECT_EQ(picture_bytes(6), (Bytes{7, 7, 7, 7, 7, 0x0C}));
-  } else {
-    EXPECT_EQ(picture, nullptr);
-  }
+// The least file for a size is accepted: two bytes encode 63 pixels, and a picture whose last
+// run ends where the palette block begins loads with that palette.
+TEST_F(PcxTest, AcceptsTheMostPixelsItsBytesCanEncode) {
+  ASSERT_EQ(load(write("63.pcx", pcx_file(header_for(63, 1), {0xFF, 7}))), 1);
+  EXPECT_EQ(pcx_fault, PCX_FAULT_NONE);
+  EXPECT_EQ(picture_bytes(63), repeated(63, 7));
+  EXPECT_EQ(pc::dac()[3 * 255], 255 >> 2);
 }
 
 }  // namespace

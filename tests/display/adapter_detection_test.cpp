@@ -66,7 +66,7 @@ TEST(DetectAdapter, NamesTheFamilyByTheFirstSignatureFoundElseAsksVbe) {
       {"ROM at D000h only", pc::Chipset::ahead, 0xD0000, nullptr, true, true, ADAPTER_AHEAD, false},
       {"ROM at E000h only", pc::Chipset::genoa, 0xE0000, nullptr, true, true, ADAPTER_GENOA, false},
       {"no signature, VBE", pc::Chipset::et4000, 0xC0000, "", true, true, ADAPTER_VESA, true},
-      {"no ROM, VBE", pc::Chipset::vga, 0, nullptr, true, true, ADAPTER_VESA, true},
+      {"no ROM: no VBE either, its ROM is not there", pc::Chipset::vga, 0, nullptr, true, false, ADAPTER_NONE, false},
       {"no signature, no VBE", pc::Chipset::genoa, 0xC0000, "", false, false, ADAPTER_NONE, false},
       {"no ROM, no VBE", pc::Chipset::vga, 0, nullptr, false, false, ADAPTER_NONE, false},
   };

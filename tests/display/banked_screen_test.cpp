@@ -33,7 +33,7 @@ TEST_F(BankedScreen, PutPixelWritesTheWindowOffsetOfThePixelsBank) {
     put_pixel(c.x, c.y, 0x5A);
     EXPECT_EQ(graphics_state.current_bank, c.bank);
     EXPECT_EQ(pc::write_bank(), c.bank);
-    EXPECT_EQ(pc::video_window()[c.window_offset], 0x5A);
+    EXPECT_EQ(pc::window_peek(static_cast<uint16_t>(c.window_offset)), 0x5A);
     EXPECT_EQ(screen_byte(c.bank * 65536u + c.window_offset), 0x5A);
     EXPECT_EQ(get_pixel(c.x, c.y), 0x5A);
   }

@@ -1,10 +1,8 @@
 // The loupe executable itself: exit statuses, the headless fallback and what it prints.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,38 +15,26 @@
 
 #include "host/png_writer.h"
 #include "tests/host/gif_decode.h"
+#include "tests/host/loupe_binary.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
-// The executable beside the build's data directory.
-const std::string loupe = std::string(LOUPE_DATA_DIR) + "/../host/loupe";
-
-struct Result {
-  int status = -1;
-  std::string output;  // standard output and standard error together
-};
-
-enum class Display { hidden, kept };
-
-Result run(const std::string& arguments, Display display = Display::hidden) {
-  const std::string environment = display == Display::hidden ? "env -u DISPLAY -u WAYLAND_DISPLAY " : "";
-  const std::string command = environment + "'" + loupe + "' " + arguments + " 2>&1";
-  Result result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  std::array<char, 4096> buffer;
-  std::size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
-  const int raw = pclose(pipe);
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return result;
-}
+using loupe_binary::Display;
+using loupe_binary::loupe;
+using loupe_binary::Result;
+using loupe_binary::run;
 
 class CommandLine : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::filesystem::exists(loupe)) GTEST_SKIP() << "loupe is not built";
   }
+
+  // The files a test writes, in a folder of its own that goes with the test.
+  std::string temp_file(const std::string& name) const { return folder_.file(name); }
+
+  loupe_test::ScratchFolder folder_;
 };
 
 TEST_F(CommandLine, WithoutADisplayItSaysSoAndRunsHeadless) {
@@ -78,13 +64,6 @@ TEST_F(CommandLine, RefusalsEndWithStatus2BeforeAnythingRuns) {
     EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("\xFE"), std::string::npos) << "the program ran: " << r.output;
   }
-}
-
-// The files a test writes, in a folder of this test process's own.
-std::string temp_file(const std::string& name) {
-  const auto folder = std::filesystem::path(::testing::TempDir()) / ("loupe-command-line-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  return (folder / name).string();
 }
 
 std::string file_bytes(const std::string& path) {

@@ -12,6 +12,7 @@
 #include "host/gif_recorder.h"
 #include "host/screen_image.h"
 #include "tests/host/gif_decode.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -45,9 +46,7 @@ using gif_test::Decoded;
 class GifRecording : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = (std::filesystem::path(::testing::TempDir()) /
-             (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".gif"))
-                .string();
+    path_ = folder_.file("run.gif");
     std::string error;
     ASSERT_TRUE(recorder_.open(path_, error)) << error;
   }
@@ -69,6 +68,7 @@ class GifRecording : public ::testing::Test {
     }
   }
 
+  loupe_test::ScratchFolder folder_;
   std::string path_;
   host::GifRecorder recorder_;
 };
@@ -155,15 +155,16 @@ TEST_F(GifRecording, APictureShownTooBrieflyGivesWayToTheNext) {
   EXPECT_EQ(d.delays[0] + d.delays[1], 10);
 }
 
-TEST(GifRecorderFiles, AnUnwritablePathIsRefusedWithItsName) {
+TEST(GifRecorderFiles, AnUnwritablePathIsRefusedWithTheDirectoryThatIsMissing) {
   host::GifRecorder recorder;
   std::string error;
   EXPECT_FALSE(recorder.open("/nonexistent-directory/run.gif", error));
-  EXPECT_NE(error.find("/nonexistent-directory/run.gif"), std::string::npos) << error;
+  EXPECT_NE(error.find("/nonexistent-directory"), std::string::npos) << error;
 }
 
 TEST(GifRecorderFiles, ARunWithoutFramesStillLeavesAValidPicture) {
-  const std::string path = (std::filesystem::path(::testing::TempDir()) / "empty-run.gif").string();
+  const loupe_test::ScratchFolder folder;
+  const std::string path = folder.file("empty-run.gif");
   std::string error;
   {
     host::GifRecorder recorder;
@@ -173,6 +174,47 @@ TEST(GifRecorderFiles, ARunWithoutFramesStillLeavesAValidPicture) {
   const std::optional<Decoded> d = decode(path);
   ASSERT_TRUE(d);
   EXPECT_EQ(d->canvases.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GifRecording, ALimitEndsTheFileCompleteBeforeItWouldGrowBeyondIt) {
+  // Noise compresses badly, so every frame costs nearly its whole size.
+  host::ScreenImage noise = picture(200, 150, 0);
+  uint32_t seed = 1;
+  const uint64_t limit = 100'000;
+  recorder_.set_byte_limit(limit);
+  uint64_t at = 0;
+  for (int frame = 0; frame < 200 && !recorder_.limit_reached(); ++frame, at += 3 * FRAME_60HZ_NS) {
+    for (uint8_t& pixel : noise.pixels) pixel = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+    recorder_.add_frame(noise, at);
+  }
+  EXPECT_TRUE(recorder_.limit_reached());
+  const Decoded d = finish(at);
+  EXPECT_GT(d.canvases.size(), 1u);
+  EXPECT_LE(std::filesystem::file_size(path_), limit);
+  EXPECT_LE(recorder_.limit_reached_at_ns(), at);
+}
+
+TEST(GifRecorderFiles, AnAbandonedOrFailedRecordingLeavesNoFile) {
+  const auto folder = std::filesystem::path(::testing::TempDir()) / "gif-abandoned";
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "run.gif").string();
+  std::string error;
+  {
+    host::GifRecorder recorder;
+    ASSERT_TRUE(recorder.open(path, error)) << error;
+    recorder.add_frame(picture(16, 12, 0), 0);
+  }  // destroyed without close
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  host::GifRecorder full;
+  ASSERT_TRUE(full.open("/dev/full", error)) << error;
+  full.add_frame(picture(16, 12, 0), 0);
+  EXPECT_FALSE(full.close(FRAME_60HZ_NS, error));
+  EXPECT_NE(error.find("No space"), std::string::npos) << error;
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

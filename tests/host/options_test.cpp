@@ -3,6 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -119,6 +122,31 @@ TEST(Options, HelpAndVersionRunNothing) {
   EXPECT_FALSE(version.outcome.run);
   EXPECT_EQ(version.outcome.exit_status, 0);
   EXPECT_EQ(version.outcome.message.rfind("loupe ", 0), 0u);
+}
+
+// The README and --help tell the same: every option of the help is in the README, and both list
+// the same exit statuses.
+TEST(Options, HelpAndReadmeAgreeOnOptionsAndExitStatuses) {
+  const std::string help = parse({"--help"}).outcome.message;
+  std::ifstream in(LOUPE_SOURCE_DIR "/README.md");
+  const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(readme.empty());
+  const std::regex option("--[a-z][a-z0-9-]+");
+  for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator(); ++it) {
+    EXPECT_TRUE(std::regex_search(readme, std::regex("[` ]" + it->str() + "(?![a-z0-9-])")))
+        << it->str() << " is not in the README";
+  }
+  std::set<int> readme_statuses, help_statuses;
+  const std::regex table_row("\n\\| ([0-9]) \\|");
+  for (auto it = std::sregex_iterator(readme.begin(), readme.end(), table_row); it != std::sregex_iterator(); ++it) {
+    readme_statuses.insert(std::stoi((*it)[1].str()));
+  }
+  const std::regex help_status("(?:^|[ (;])([0-9]) (?:when|for)");
+  for (auto it = std::sregex_iterator(help.begin(), help.end(), help_status); it != std::sregex_iterator(); ++it) {
+    help_statuses.insert(std::stoi((*it)[1].str()));
+  }
+  EXPECT_EQ(readme_statuses, (std::set<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(help_statuses, readme_statuses);
 }
 
 TEST(Options, BadLinesEndWithStatus2AndSayWhy) {

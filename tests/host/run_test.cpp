@@ -61,8 +61,8 @@ TEST_F(HostRun, ProgramEndSavesScreenshotAndState) {
   host::Run run(options_, nullptr, std::nullopt);
   const int status = run.execute([] {
     set_mode(0x13);
-    pc::video_window()[0] = 9;
-    pc::video_window()[321] = 200;
+    pc::window_poke(0, 9);
+    pc::window_poke(321, 200);
     pc::write_stdout("\xFE done\n");
     return 1;
   });
@@ -145,6 +145,36 @@ TEST_F(HostRun, TimedScreenshotsAreTakenAtTheirMoment) {
   std::remove((dir_ + "_graphics.png").c_str());
 }
 
+// A frontend that only counts what the run asks of it.
+class CountingFrontend final : public host::Frontend {
+ public:
+  void start() override {}
+  host::FrameResult frame() override { return host::FrameResult::carry_on; }
+  void hold_last_screen() override { ++holds; }
+  void stop() override { ++stops; }
+  int holds = 0, stops = 0;
+};
+
+TEST_F(HostRun, AWindowHoldsTheLastScreenOnlyWhenTheProgramEndedByItself) {
+  for (const bool exit_at_end : {false, true}) {
+    options_.exit_at_end = exit_at_end;
+    CountingFrontend frontend;
+    host::Run run(options_, &frontend, std::nullopt);
+    EXPECT_EQ(run.execute([] { return 0; }), 0);
+    EXPECT_EQ(frontend.holds, exit_at_end ? 0 : 1);
+    EXPECT_EQ(frontend.stops, 1);
+  }
+}
+
+TEST_F(HostRun, AnOutputThatFailsTurnsTheStatusTo4ButAStoppedStartKeeps1) {
+  options_.screenshot = "/dev/full";
+  for (const auto& [program_status, expected] : {std::pair{0, 4}, std::pair{1, 1}}) {
+    host::Run run(options_, nullptr, std::nullopt);
+    EXPECT_EQ(run.execute([status = program_status] { return status; }), expected);
+    EXPECT_EQ(read_json(options_.dump_state)["exit_status"], expected);
+  }
+}
+
 using HostRunDeathTest = HostRun;
 
 TEST_F(HostRunDeathTest, TimeoutStopsTheRunWithStatus3AndStillDumps) {
@@ -161,8 +191,9 @@ TEST_F(HostRunDeathTest, TimeoutStopsTheRunWithStatus3AndStillDumps) {
   const nlohmann::json state = read_json(options_.dump_state);
   EXPECT_EQ(state["exit_reason"], "timeout");
   EXPECT_EQ(state["exit_status"], 3);
-  // Emulated time: the run stops at the first frame at or after the timeout.
-  EXPECT_NEAR(state["emulated_seconds"].get<double>(), 0.26, 0.02);
+  // Emulated time: the run stops at the first frame at or after the timeout, the 18th frame of the
+  // 70 Hz text mode (14285714 ns each).
+  EXPECT_EQ(state["emulated_ns"], 18u * 14'285'714u);
 }
 
 TEST_F(HostRunDeathTest, ScriptQuitEndsTheRunWithStatus0) {

@@ -92,6 +92,17 @@ TEST(ScriptTiming, TypeKeepsSpacesInsideTheText) {
   EXPECT_EQ(key_timeline(script), expected);
 }
 
+TEST(ScriptTiming, CommentsAfterCommandsAndALeadingByteOrderMarkAreIgnored) {
+  const Script plain = compile("wait 0.5\ntype a b\ntap esc\n");
+  const Script commented = compile(
+      "\xEF\xBB\xBFwait 0.5   # the fade-in\r\ntype a b\t# typed without the blanks before the mark\ntap esc #\n");
+  EXPECT_EQ(key_timeline(commented), key_timeline(plain));
+  EXPECT_EQ(commented.end_ns, plain.end_ns);
+  // A # inside a word is no comment.
+  const Script hash = compile("type a#b");
+  EXPECT_EQ(key_timeline(hash).size(), 3u * 2 + 2);  // a, Shift+3, b
+}
+
 TEST(ScriptTiming, PressAndReleaseTakeNoTimeAndWaitAddsUp) {
   const Script script = compile("# start\n\n  press up\nwait 0.25\nwait 1\nrelease up\r\n");
   const std::vector<std::pair<uint64_t, uint8_t>> expected = {
@@ -142,6 +153,11 @@ TEST(ScriptErrors, NameTheLineAndRefuseTheScript) {
       {"quit now\n", 1, "expected: quit"},
       {"quit\n# comments may follow\ntap a\n", 3, "nothing can follow quit"},
       {"Tap a\n", 1, "unknown command 'Tap'"},
+      // Bytes that do not show are written out, so the message says what the line holds.
+      {"wait 1\n\xEF\xBB\xBFwait 1\n", 2, "unknown command '\\xEF\\xBB\\xBFwait'"},
+      {"tap a\x7F\n", 1, "unknown key 'a\\x7F'"},
+      {"tap a\\b\n", 1, "unknown key 'a\\x5Cb'"},
+      {"tap 0123456789012345678901234567890123456789tail\n", 1, "'0123456789012345678901234567890123456789...'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -152,6 +168,26 @@ TEST(ScriptErrors, NameTheLineAndRefuseTheScript) {
     EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
     EXPECT_TRUE(script.events.empty());
   }
+}
+
+TEST(ScriptErrors, OutsideTextIsBoundedAndQuotedShortAndVisibly) {
+  Script script;
+  ScriptError error;
+  // A NUL does not cut the message short.
+  EXPECT_FALSE(host::parse_script(std::string("tap\0esc\n", 8), script, error));
+  EXPECT_NE(error.message.find("unknown command 'tap\\x00esc'"), std::string::npos) << error.message;
+  // A line that is too long is refused with an excerpt, not echoed whole.
+  EXPECT_FALSE(host::parse_script("wait 1\n" + std::string(host::MAX_SCRIPT_LINE_BYTES + 1, 'x'), script, error));
+  EXPECT_EQ(error.line, 2);
+  EXPECT_NE(error.message.find("longer than the 4096 bytes"), std::string::npos);
+  EXPECT_LT(error.message.size(), 200u);
+  EXPECT_TRUE(host::parse_script("wait 1 # " + std::string(host::MAX_SCRIPT_LINE_BYTES - 9, 'x'), script, error));
+  // So is a script that is too large, as a whole.
+  std::string large;
+  while (large.size() <= host::MAX_SCRIPT_BYTES) large += "# a comment line of a script that is far too long\n";
+  EXPECT_FALSE(host::parse_script(large, script, error));
+  EXPECT_EQ(error.line, 0);
+  EXPECT_NE(error.message.find("larger than the 4 MB"), std::string::npos);
 }
 
 TEST(ScriptRunner, PlaysEventsWhenTheyFallDue) {

@@ -12,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -89,11 +93,10 @@ void show_test_picture() {
   pc::int86(0x33, mouse);
   for (uint8_t bank = 0; bank < 5; ++bank) {
     pc::outportb(0x3CD, static_cast<uint8_t>(bank * 0x11));
-    uint8_t* window = pc::video_window();
     for (uint32_t offset = 0; offset < 0x10000; ++offset) {
       const uint32_t address = bank * 0x10000u + offset;
       const uint32_t x = address % 640, y = address / 640;
-      window[offset] = static_cast<uint8_t>((x / 8) ^ (y / 4) ^ (x * y));
+      pc::window_poke(static_cast<uint16_t>(offset), static_cast<uint8_t>((x / 8) ^ (y / 4) ^ (x * y)));
     }
   }
   pc::outportb(0x3CD, 0);
@@ -120,10 +123,8 @@ class WindowTest : public ::testing::TestWithParam<const char*> {
     // A folder of the test's own: tests may run side by side.
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(name.begin(), name.end(), '/', '-');
-    // One folder per process: the test cases run in parallel processes under ctest.
-    shots_ = std::filesystem::path(::testing::TempDir()) / ("loupe-window-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(shots_);
-    std::filesystem::create_directories(shots_);
+    scratch_.emplace();
+    shots_ = scratch_->path();
   }
 
   void TearDown() override {
@@ -174,6 +175,7 @@ class WindowTest : public ::testing::TestWithParam<const char*> {
   uint32_t window_id() { return ask<uint32_t>([](host::SdlWindow& w) { return w.id(); }); }
 
   std::string driver_;
+  std::optional<loupe_test::ScratchFolder> scratch_;  // removed with the fixture
   std::filesystem::path shots_;
   host::SdlFrontend frontend_;
   bool powered_off_ = false;
@@ -260,6 +262,36 @@ TEST_P(WindowTest, CtrlCInTheTerminalPowersOffAtOnce) {
   run_ms(50);
   EXPECT_TRUE(powered_off_);
   EXPECT_TRUE(bytes_seen.empty());
+}
+
+TEST_P(WindowTest, TheLastScreenStaysUntilAKeyAClickOrAClose) {
+  open();
+  const std::function<void()> dismissals[] = {
+      [] { tap_key(SDL_SCANCODE_SPACE); },
+      [] { push_button(SDL_BUTTON_LEFT, true); },
+      [this] { push_window_event(SDL_WINDOWEVENT_CLOSE, window_id()); },
+      [] { push_quit(); },
+  };
+  for (std::size_t i = 0; i < std::size(dismissals); ++i) {
+    SCOPED_TRACE(i);
+    auto held = std::async(std::launch::async, [this] { frontend_.hold_last_screen(); });
+    // A mouse motion is no answer.
+    push_motion(10, 10);
+    EXPECT_EQ(held.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    dismissals[i]();
+    EXPECT_EQ(held.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    held.wait();
+  }
+}
+
+TEST_P(WindowTest, AWindowThatWouldShowNothingIsRefusedWhenAVisibleOneIsAsked) {
+  if (driver_ != "dummy") GTEST_SKIP() << "only SDL's invisible drivers are refused";
+  host::SdlWindow window;
+  host::WindowSettings settings;
+  settings.visible_only = true;
+  std::string error;
+  EXPECT_FALSE(window.open(settings, {}, error));
+  EXPECT_EQ(error.rfind("no display", 0), 0u) << error;
 }
 
 TEST_P(WindowTest, TheWindowShowsEveryPixelThroughTheDacAtTwiceTheSize) {

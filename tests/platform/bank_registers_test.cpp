@@ -24,7 +24,7 @@ struct Family {
 
 constexpr Family families[] = {
     {pc::Chipset::et4000, ADAPTER_ET4000, 16}, {pc::Chipset::et3000, ADAPTER_ET3000, 8},
-    {pc::Chipset::cirrus, ADAPTER_CIRRUS, 16}, {pc::Chipset::paradise, ADAPTER_PARADISE, 16},
+    {pc::Chipset::cirrus, ADAPTER_CIRRUS, 16}, {pc::Chipset::paradise, ADAPTER_PARADISE, 8},
     {pc::Chipset::ahead, ADAPTER_AHEAD, 16},   {pc::Chipset::trident, ADAPTER_TRIDENT, 16},
     {pc::Chipset::genoa, ADAPTER_GENOA, 8},    {pc::Chipset::poach, ADAPTER_POACH, 8},
     {pc::Chipset::ati, ADAPTER_ATI, 8},        {pc::Chipset::vga, ADAPTER_VESA, 32},
@@ -41,17 +41,16 @@ TEST(BankRegisters, EachRoutineSelectsEveryBankItsRegisterReachesOnItsOwnChipset
     SCOPED_TRACE(pc::chipset_name(f.chipset));
     switch_on(profile_of(f.chipset));
     enter_640x480(f.adapter);
-    const uint64_t split_before = pc::counters().split_bank_writes;
     // Walk the banks downwards so that no bank is reached by staying where the last one was.
     for (uint32_t b = f.banks_reached; b-- > 0;) {
       SCOPED_TRACE(b);
       select_bank(static_cast<uint8_t>(b));
       EXPECT_EQ(pc::write_bank(), b);
       EXPECT_EQ(pc::read_bank(), b);
-      pc::video_window()[100] = static_cast<uint8_t>(0x40 + b);
+      pc::window_poke(100, static_cast<uint8_t>(0x40 + b));
       EXPECT_EQ(pc::video_memory()[b * 65536 + 100], 0x40 + b);
+      EXPECT_EQ(pc::window_peek(100), 0x40 + b);
     }
-    EXPECT_EQ(pc::counters().split_bank_writes, split_before);
   }
 }
 
@@ -67,7 +66,7 @@ struct KeptBits {
 
 TEST(BankRegisters, RoutinesThatReadTheRegisterFirstKeepTheBitsThatAreNotTheBanks) {
   const KeptBits cases[] = {
-      {pc::Chipset::et3000, ADAPTER_ET3000, 0, 0, 0x3CD, 0xC0, 0xC0},
+      {pc::Chipset::et3000, ADAPTER_ET3000, 0, 0, 0x3CD, 0x40, 0xC0},
       {pc::Chipset::genoa, ADAPTER_GENOA, 0x3C4, 0x06, 0x3C5, 0xC0, 0xC0},
       {pc::Chipset::poach, ADAPTER_POACH, 0x3C4, 0x0E, 0x3C5, 0xA2, 0xF0},
       {pc::Chipset::ati, ADAPTER_ATI, 0x1CE, 0xB2, 0x1CF, 0xE1, 0xE1},
@@ -86,11 +85,13 @@ TEST(BankRegisters, RoutinesThatReadTheRegisterFirstKeepTheBitsThatAreNotTheBank
 }
 
 // Routines that program the same register the same way work on each other's chipsets, as the
-// real parts do; every other pairing fails the self-test (or, on the ET3000, would read from
-// another bank than it writes, which the real part would show as a mismatch).
-bool works_alike(AdapterId a, AdapterId b) {
-  const auto pair = [&](AdapterId x, AdapterId y) { return (a == x && b == y) || (a == y && b == x); };
-  return a == b || pair(ADAPTER_CIRRUS, ADAPTER_PARADISE) || pair(ADAPTER_TRIDENT, ADAPTER_POACH);
+// real parts do: the Trident and POACH routines both ways, the Paradise routine on the Cirrus
+// card (which has no lock at 0Fh to open); but the Cirrus routine leaves the Paradise card's PR
+// registers locked. Every other pairing fails the self-test.
+bool works_alike(AdapterId routine, AdapterId chip) {
+  const auto is = [&](AdapterId r, AdapterId c) { return routine == r && chip == c; };
+  return routine == chip || is(ADAPTER_PARADISE, ADAPTER_CIRRUS) || is(ADAPTER_TRIDENT, ADAPTER_POACH) ||
+         is(ADAPTER_POACH, ADAPTER_TRIDENT);
 }
 
 TEST(BankRegisters, ARoutineOfAnotherFamilyFailsTheSelfTest) {
@@ -103,21 +104,22 @@ TEST(BankRegisters, ARoutineOfAnotherFamilyFailsTheSelfTest) {
       switch_on(profile_of(chip.chipset, false));
       graphics_state.adapter = routine.adapter;
       set_mode(MODE_640X480);
-      const uint64_t split_before = pc::counters().split_bank_writes;
-      const bool passed = run_display_self_test();
-      const bool clean = passed && pc::counters().split_bank_writes == split_before;
-      EXPECT_EQ(clean, works_alike(routine.adapter, chip.adapter));
+      EXPECT_EQ(run_display_self_test(), works_alike(routine.adapter, chip.adapter));
     }
   }
 }
 
-TEST(BankRegisters, VbeWindowControlWorksOnEveryChipset) {
+// The VESA routine gives the bank number as the window position, so it works where the BIOS's
+// windows move in 64 KB steps; the Cirrus and Paradise BIOSes count 4 KB granules, and there the
+// self-test finds it out (and the start-up goes on to the family's own routine).
+TEST(BankRegisters, VbeWindowControlWorksWhereTheWindowMovesIn64KbSteps) {
   for (const Family& chip : families) {
     SCOPED_TRACE(pc::chipset_name(chip.chipset));
     switch_on(profile_of(chip.chipset, true));
     graphics_state.adapter = ADAPTER_VESA;
     ASSERT_TRUE(set_mode(MODE_640X480));
-    EXPECT_TRUE(run_display_self_test());
+    const bool granules_of_4kb = chip.chipset == pc::Chipset::cirrus || chip.chipset == pc::Chipset::paradise;
+    EXPECT_EQ(run_display_self_test(), !granules_of_4kb);
   }
 }
 

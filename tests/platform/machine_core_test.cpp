@@ -40,13 +40,18 @@ TEST_F(MachineCore, TimerTicksReachVector1CAtAbout18Point2Hertz) {
   EXPECT_EQ(bios_ticks, 182u);
 }
 
-TEST_F(MachineCore, NothingIsDeliveredWhileInterruptsAreDisabled) {
+TEST_F(MachineCore, TicksWhileInterruptsAreDisabledAreLostButOne) {
   pc::set_protected_vector(0x1C, {pc::code_offset(count_tick), pc::code_selector()});
   pc::disable();
-  pc::advance_ns(1'000'000'000ull);
+  pc::advance_ns(5'000'000'000ull);  // 91 ticks fall due
   EXPECT_EQ(ticks_seen, 0);
-  pc::enable();  // the ticks that fell due are delivered at once
-  EXPECT_EQ(ticks_seen, 18);
+  pc::enable();  // the interrupt controller held one request for the timer's line
+  EXPECT_EQ(ticks_seen, 1);
+  uint32_t bios_ticks;
+  std::memcpy(&bios_ticks, pc::linear(0x46C), 4);
+  EXPECT_EQ(bios_ticks, 1u);  // the BIOS clock lost the other 90, as on the real machine
+  pc::advance_ns(1'000'000'000ull);
+  EXPECT_EQ(ticks_seen, 1 + 18);
 }
 
 TEST_F(MachineCore, RetraceBitMarksTheStartOfEveryFrame) {
@@ -122,6 +127,24 @@ TEST_F(MachineCore, DosMemoryBlocksComeFromThePoolAndGoBack) {
   EXPECT_TRUE(release.carry);
 }
 
+TEST_F(MachineCore, ConventionalMemoryEndsBelowTheVideoArea) {
+  pc::Profile profile;
+  profile.conventional_kb = 640;
+  pc::power_on(profile);
+  pc::Registers ask;
+  ask.eax = 0x0100;
+  ask.ebx = 0xFFFF;  // more than there is: the answer gives the largest block
+  pc::int86(0x31, ask);
+  ASSERT_TRUE(ask.carry);
+  const uint16_t largest = ask.bx();
+  pc::Registers take;
+  take.eax = 0x0100;
+  take.ebx = largest;
+  pc::int86(0x31, take);
+  ASSERT_FALSE(take.carry);
+  EXPECT_EQ(static_cast<uint32_t>(take.ax()) + largest, 0xA000u);
+}
+
 TEST_F(MachineCore, DosMemoryExhaustedSetsCarry) {
   pc::Profile profile;
   profile.conventional_kb = 0;
@@ -148,12 +171,28 @@ TEST_F(MachineCore, AllocationFailureCanBeInjected) {
 }
 
 TEST_F(MachineCore, WindowDecodesNothingInTextMode) {
-  uint8_t* window = pc::video_window();
-  window[0] = 0x12;
+  pc::window_poke(0, 0x12);
+  EXPECT_EQ(pc::window_peek(0), 0xFF);
   pc::Registers r;
   r.eax = 0x0003;
   pc::int86(0x10, r);
-  EXPECT_EQ(pc::video_window()[0], 0xFF);
+  EXPECT_EQ(pc::window_peek(0), 0xFF);
+}
+
+TEST_F(MachineCore, TheDacHasOneAddressRegisterThatMovesOn) {
+  pc::outportb(0x3C8, 0x10);  // write entry 10h
+  for (int v = 1; v <= 6; ++v) pc::outportb(0x3C9, static_cast<uint8_t>(v));
+  EXPECT_EQ(pc::inportb(0x3C8), 0x12);
+  EXPECT_EQ(pc::inportb(0x3C7) & 3, 0);  // write mode
+  pc::outportb(0x3C7, 0x30);  // read mode: the entry is fetched and the address moves on
+  EXPECT_EQ(pc::inportb(0x3C8), 0x31);
+  EXPECT_EQ(pc::inportb(0x3C7) & 3, 3);
+  pc::outportb(0x3C7, 0x11);
+  EXPECT_EQ(pc::inportb(0x3C9), 4);
+  EXPECT_EQ(pc::inportb(0x3C9), 5);
+  EXPECT_EQ(pc::inportb(0x3C9), 6);
+  EXPECT_EQ(pc::inportb(0x3C8), 0x13);
+  EXPECT_EQ(pc::dac()[0x10 * 3], 1);
 }
 
 TEST_F(MachineCore, ClockCountsHundredthsSincePowerOn) {

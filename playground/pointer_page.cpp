@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <iterator>
 
-#include "app/playground_pages.h"
-#include "app/playground_screen.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "platform/pc.h"
+#include "playground/page_screen.h"
+#include "playground/pages.h"
 #include "raster/frames.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/playground.h"
 #include "input/mouse.h"
+#include "playground/playground.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // The two text pages: outlined and shadowed text over the sky, and KS C 5601 strings.
 #include <iterator>
 
-#include "app/playground_pages.h"
-#include "app/playground_screen.h"
 #include "app/sky_picture.h"
 #include "display/graphics_state.h"
 #include "display/screen.h"
 #include "input/keyboard.h"
+#include "playground/page_screen.h"
+#include "playground/pages.h"
 #include "text/strings.h"
 #include "text/text_effects.h"
 

@@ -1,8 +1,8 @@
 // The record of the lines typed on the playground's editor page, for the host to report.
 #include <cstring>
 
-#include "app/playground.h"
 #include "editor/line_editor.h"
+#include "playground/playground.h"
 
 EditorLineRecord editor_line_record;
 

@@ -1,13 +1,11 @@
 // The playground's frame: start-up as the demonstration's, the menu of pages, and the closing.
-#include "app/playground.h"
+#include "playground/playground.h"
 
 #include <iterator>
 
 #include "app/bulge.h"
-#include "app/main.h"
 #include "app/pcx_picture.h"
-#include "app/playground_pages.h"
-#include "app/playground_screen.h"
+#include "app/run_frame.h"
 #include "app/sky_picture.h"
 #include "display/adapter.h"
 #include "display/graphics_state.h"
@@ -15,6 +13,8 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "platform/pc.h"
+#include "playground/page_screen.h"
+#include "playground/pages.h"
 #include "text/file_font.h"
 #include "text/font_registry.h"
 

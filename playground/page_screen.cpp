@@ -1,5 +1,5 @@
 // The playground's page frame: title, key help and text helpers.
-#include "app/playground_screen.h"
+#include "playground/page_screen.h"
 
 #include <cstring>
 

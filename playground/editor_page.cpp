@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <iterator>
 
-#include "app/playground.h"
-#include "app/playground_pages.h"
-#include "app/playground_screen.h"
 #include "display/graphics_state.h"
 #include "editor/line_editor.h"
 #include "input/keyboard.h"
+#include "playground/page_screen.h"
+#include "playground/pages.h"
+#include "playground/playground.h"
 #include "text/current_fonts.h"
 #include "text/strings.h"
 

@@ -3,14 +3,14 @@
 #include <cstdio>
 
 #include "app/bulge.h"
-#include "app/playground_pages.h"
-#include "app/playground_screen.h"
 #include "display/graphics_state.h"
 #include "display/palette.h"
 #include "display/screen.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "platform/pc.h"
+#include "playground/page_screen.h"
+#include "playground/pages.h"
 #include "raster/image_transfer.h"
 
 PixelBuffer screen_bulge_save = nullptr;

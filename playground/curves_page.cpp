@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "app/playground_pages.h"
-#include "app/playground_screen.h"
 #include "display/graphics_state.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "platform/pc.h"
+#include "playground/page_screen.h"
+#include "playground/pages.h"
 #include "raster/frames.h"
 #include "raster/lines_curves.h"
 

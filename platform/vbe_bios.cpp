@@ -1,0 +1,187 @@
+// The VESA BIOS Extensions, version 1.2, of the video BIOS ROM: controller information (4F00h),
+// mode information (4F01h), mode set (4F02h, the standard VGA modes too), current mode (4F03h)
+// and window control (4F05h), which programs the card through its own registers (cards.h).
+// They answer only when the profile has them and the ROM that carries them is there.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/cards.h"
+
+namespace pc {
+namespace dev {
+namespace {
+
+// Where the extensions keep their data in the ROM (below 200h, where the signatures are looked
+// for, none of it spells one).
+constexpr uint16_t OEM_STRING = 0x0180;
+constexpr uint16_t MODE_LIST = 0x01C0;
+constexpr uint16_t WINDOW_FUNCTION = 0x01E0;
+constexpr char OEM_TEXT[] = "VESA compatible";
+
+constexpr uint16_t VBE_OK = 0x004F;
+constexpr uint16_t VBE_FAILED = 0x014F;
+
+struct VbeMode {
+  uint16_t number;
+  uint16_t width, height;
+};
+constexpr VbeMode vbe_modes[] = {
+    {0x100, 640, 400}, {0x101, 640, 480}, {0x103, 800, 600}, {0x105, 1024, 768}, {0x107, 1280, 1024}};
+
+bool present() { return host.profile.vbe && video_rom_address() != 0; }
+
+uint16_t rom_segment() { return static_cast<uint16_t>(video_rom_address() >> 4); }
+
+const VbeMode* find_mode(uint16_t number) {
+  for (const VbeMode& m : vbe_modes)
+    if (m.number == number) return &m;
+  return nullptr;
+}
+
+bool refused(uint16_t number) {
+  const auto& list = host.profile.vbe_refused_modes;
+  return std::find(list.begin(), list.end(), number) != list.end();
+}
+
+bool fits(const VbeMode& m) { return static_cast<uint32_t>(m.width) * m.height <= video.vram_size; }
+
+uint8_t* real_mode_address(uint16_t segment, uint32_t offset) {
+  return linear(static_cast<uint32_t>(segment) * 16 + static_cast<uint16_t>(offset));
+}
+
+void put_word(uint8_t* at, uint16_t value) {
+  at[0] = static_cast<uint8_t>(value);
+  at[1] = static_cast<uint8_t>(value >> 8);
+}
+void put_far_pointer(uint8_t* at, uint16_t segment, uint16_t offset) {
+  put_word(at, offset);
+  put_word(at + 2, segment);
+}
+
+// 4F00h: the VbeInfoBlock at ES:DI.
+void controller_info(Registers& regs, uint16_t es) {
+  uint8_t* info = real_mode_address(es, regs.edi);
+  std::memset(info, 0, 256);
+  std::memcpy(info, "VESA", 4);
+  put_word(info + 4, 0x0102);  // version 1.2
+  put_far_pointer(info + 6, rom_segment(), OEM_STRING);
+  // Capabilities (bytes 10-13): 0, a DAC of 6 bits per colour.
+  put_far_pointer(info + 14, rom_segment(), MODE_LIST);
+  put_word(info + 18, static_cast<uint16_t>(video.vram_size / 65536));  // in 64 KB blocks
+  regs.set_ax(VBE_OK);
+}
+
+// 4F01h: the ModeInfoBlock of mode CX at ES:DI.
+void mode_info(Registers& regs, uint16_t es) {
+  const VbeMode* m = find_mode(regs.cx() & 0x01FF);
+  if (m == nullptr) {
+    regs.set_ax(VBE_FAILED);
+    return;
+  }
+  const VbeWindows& windows = card().vbe;
+  uint8_t* info = real_mode_address(es, regs.edi);
+  std::memset(info, 0, 256);
+  // Attributes: supported (when it fits and is not refused), extended information, colour,
+  // graphics.
+  const bool usable = fits(*m) && !refused(m->number);
+  put_word(info + 0, static_cast<uint16_t>((usable ? 0x01 : 0x00) | 0x02 | 0x08 | 0x10));
+  info[2] = windows.window_a_attributes;
+  info[3] = windows.window_b_attributes;
+  put_word(info + 4, windows.granularity_kb);
+  put_word(info + 6, 64);  // window size in KB
+  put_word(info + 8, 0xA000);
+  put_word(info + 10, windows.window_b_attributes != 0 ? 0xA000 : 0);
+  put_far_pointer(info + 12, rom_segment(), WINDOW_FUNCTION);
+  put_word(info + 16, m->width);  // bytes per scan line
+  put_word(info + 18, m->width);
+  put_word(info + 20, m->height);
+  info[22] = 8;   // character cell width
+  info[23] = 16;  // and height
+  info[24] = 1;   // planes
+  info[25] = 8;   // bits per pixel
+  info[26] = 1;   // banks (of scan lines)
+  info[27] = 4;   // memory model: packed pixel
+  info[28] = 0;   // bank size
+  info[29] = static_cast<uint8_t>(std::max<uint32_t>(1, video.vram_size / (uint32_t{m->width} * m->height)) - 1);
+  info[30] = 1;   // reserved, 1 as the standard asks
+  regs.set_ax(VBE_OK);
+}
+
+// 4F02h: a VBE mode, or a standard or the chipset's own BIOS mode (below 100h). Bit 15 keeps
+// video memory; bit 14 (a linear frame buffer) is not there in version 1.2.
+void set_mode(Registers& regs) {
+  const uint16_t number = regs.bx() & 0x01FF;
+  const bool clear = (regs.bx() & 0x8000) == 0;
+  bool done = false;
+  if ((regs.bx() & 0x4000) == 0 && !refused(number)) {
+    if (number < 0x80) {
+      done = set_bios_mode(static_cast<uint8_t>(number), clear);
+    } else if (const VbeMode* m = find_mode(number); m != nullptr && fits(*m)) {
+      enter_mode(number, true, m->width, m->height, clear);
+      done = true;
+    }
+  }
+  regs.set_ax(done ? VBE_OK : VBE_FAILED);
+}
+
+// 4F05h: BH 0 sets window BL (0 A, 1 B) to position DX in granules, BH 1 reads it into DX. A
+// window the card does not have, or a position beyond video memory or the register, fails.
+void window_control(Registers& regs) {
+  const uint8_t window = regs.bl();
+  const VbeWindows& windows = card().vbe;
+  const uint8_t attributes = window == 0 ? windows.window_a_attributes : window == 1 ? windows.window_b_attributes : 0;
+  if (attributes == 0 || regs.bh() > 1) {
+    regs.set_ax(VBE_FAILED);
+    return;
+  }
+  if (regs.bh() == 1) {
+    regs.set_dx(static_cast<uint16_t>(card().bios_window(window)));
+    regs.set_ax(VBE_OK);
+    return;
+  }
+  const uint32_t position = regs.dx();
+  const bool inside = position * windows.granularity_kb * 1024u < video.vram_size;
+  regs.set_ax(inside && card().bios_set_window(window, position) ? VBE_OK : VBE_FAILED);
+}
+
+}  // namespace
+
+void vbe_bios(Registers& regs, uint16_t es) {
+  if (!present()) return;  // no extensions: AX comes back as it went in
+  switch (regs.al()) {
+    case 0x00:
+      controller_info(regs, es);
+      return;
+    case 0x01:
+      mode_info(regs, es);
+      return;
+    case 0x02:
+      set_mode(regs);
+      return;
+    case 0x03:
+      regs.set_bx(video.mode.bios_mode);
+      regs.set_ax(VBE_OK);
+      return;
+    case 0x05:
+      window_control(regs);
+      return;
+    default:
+      return;  // a function of a later version: AL does not come back as 4Fh
+  }
+}
+
+void write_vbe_rom_data(uint8_t* rom) {
+  std::memcpy(rom + OEM_STRING, OEM_TEXT, sizeof OEM_TEXT);  // with its NUL
+  uint16_t at = MODE_LIST;
+  for (const VbeMode& m : vbe_modes) {
+    put_word(rom + at, m.number);
+    at = static_cast<uint16_t>(at + 2);
+  }
+  put_word(rom + at, 0xFFFF);
+  // The window function that WinFuncPtr gives: push ax; mov ax, 4F05h; int 10h; pop ax; retf.
+  constexpr uint8_t window_function[] = {0x50, 0xB8, 0x05, 0x4F, 0xCD, 0x10, 0x58, 0xCB};
+  std::memcpy(rom + WINDOW_FUNCTION, window_function, sizeof window_function);
+}
+
+}  // namespace dev
+}  // namespace pc

@@ -1,0 +1,87 @@
+// Output files are complete or absent: the target changes only when a whole file replaces it.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "host/output_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class OutputFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::path(::testing::TempDir()) /
+              ("loupe-output-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string path(const char* name) const { return (folder_ / name).string(); }
+  static std::string read(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::size_t entries() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), {})); }
+
+  fs::path folder_;
+};
+
+TEST_F(OutputFileTest, TheTargetChangesOnlyAtCommitAndADiscardLeavesItAsItWas) {
+  const std::string target = path("shot.png");
+  std::string error;
+  ASSERT_TRUE(host::write_output_file(target, "old", error)) << error;
+  {
+    host::OutputFile file;
+    ASSERT_TRUE(file.open(target, error)) << error;
+    // The temporary sits beside the target and keeps its extension, for tools that go by it.
+    EXPECT_EQ(fs::path(file.writing_path()).parent_path(), folder_);
+    EXPECT_EQ(fs::path(file.writing_path()).extension(), ".png");
+    ASSERT_TRUE(file.write("half", error));
+    EXPECT_EQ(read(target), "old");
+  }  // never committed
+  EXPECT_EQ(read(target), "old");
+  EXPECT_EQ(entries(), 1u);
+
+  host::OutputFile file;
+  ASSERT_TRUE(file.open(target, error));
+  ASSERT_TRUE(file.write("new and whole", error));
+  ASSERT_TRUE(file.commit(error)) << error;
+  EXPECT_EQ(read(target), "new and whole");
+  EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(OutputFileTest, ALinkStaysAndTheFileItNamesIsReplacedWithItsMode) {
+  const std::string real = path("real.json"), link = path("link.json");
+  std::string error;
+  ASSERT_TRUE(host::write_output_file(real, "1", error));
+  ::chmod(real.c_str(), 0640);
+  fs::create_symlink(real, link);
+  ASSERT_TRUE(host::write_output_file(link, "2", error)) << error;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(read(real), "2");
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms(0640));
+}
+
+TEST_F(OutputFileTest, FailuresSayWhyAndLeaveNothing) {
+  std::string error;
+  EXPECT_FALSE(host::write_output_file(path("missing/x.png"), "x", error));
+  EXPECT_NE(error.find("missing"), std::string::npos) << error;
+  EXPECT_FALSE(host::write_output_file(folder_.string(), "x", error));
+  EXPECT_EQ(error, "is a directory");
+  // A device is written in place (it cannot be renamed over), and its errors still count.
+  EXPECT_FALSE(host::write_output_file("/dev/full", "x", error));
+  EXPECT_NE(error.find("No space"), std::string::npos) << error;
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  EXPECT_TRUE(host::write_output_file("/dev/null", "x", error)) << error;
+  EXPECT_EQ(entries(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,288 @@
+// The loupe executable when things go wrong: stop signals, outputs that cannot be written, output
+// paths refused before the run, start-ups that stop, a display that cannot be reached, scripts
+// that are too large, and the closing lines that reach the text screen.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/png_writer.h"
+#include "tests/host/gif_decode.h"
+#include "tests/host/loupe_binary.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using loupe_binary::Display;
+using loupe_binary::loupe;
+using loupe_binary::program_ran;
+using loupe_binary::Result;
+using loupe_binary::run;
+
+class Outputs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(loupe)) GTEST_SKIP() << "loupe is not built";
+    folder_ = fs::path(::testing::TempDir()) /
+              ("loupe-outputs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    if (!folder_.empty()) fs::remove_all(folder_);
+  }
+
+  std::string file(const std::string& name) const { return (folder_ / name).string(); }
+  std::vector<std::string> names() const {
+    std::vector<std::string> list;
+    for (const auto& entry : fs::directory_iterator(folder_)) list.push_back(entry.path().filename().string());
+    return list;
+  }
+  static nlohmann::json read_json(const std::string& path) {
+    std::ifstream in(path);
+    return nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  }
+
+  fs::path folder_;
+};
+
+// A long headless run, stopped by a signal once it is well under way: the recording, the
+// screenshot and the dump are all complete, and the run ends as a power-off does.
+TEST_F(Outputs, StopSignalsPowerTheMachineOffWithEveryOutputComplete) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    const std::string gif = file("run.gif"), png = file("end.png"), json = file("state.json");
+    const std::string log = file("log.txt");
+    std::vector<std::string> words = {loupe, "--headless", "--timeout", "5000", "--script-text", "wait 4000",
+                                      "--record", gif, "--screenshot", png, "--dump-state", json};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, loupe.c_str(), &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // The recording's temporary appears as the machine starts; some frames later the signal.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (names().size() < 2 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(pid, signal);
+    int raw = 0;
+    ASSERT_EQ(waitpid(pid, &raw, 0), pid);
+    std::ifstream in(log);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(WIFEXITED(raw)) << "ended by the signal itself: " << said;
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << said;
+    EXPECT_NE(said.find(signal == SIGTERM ? "SIGTERM" : "SIGINT"), std::string::npos) << said;
+
+    const auto decoded = gif_test::decode(gif);
+    ASSERT_TRUE(decoded) << "the recording is not a complete GIF";
+    EXPECT_GT(decoded->canvases.size(), 2u);
+    host::ScreenImage image;
+    std::string error;
+    EXPECT_TRUE(host::read_indexed_png(png, image, error)) << error;
+    const nlohmann::json state = read_json(json);
+    ASSERT_FALSE(state.is_discarded());
+    EXPECT_EQ(state["exit_reason"], "power_off");
+    EXPECT_GT(state["emulated_seconds"].get<double>(), 0.0);
+    // Only the outputs and the log: no temporary left behind.
+    EXPECT_EQ(names().size(), 4u);
+    for (const auto& name : {gif, png, json}) fs::remove(name);
+  }
+}
+
+TEST_F(Outputs, AnOutputThatCannotBeWrittenGivesStatus4AndNoPartialFile) {
+  // /dev/full takes nothing; a file-size limit stands in for a small file system that fills up.
+  const struct {
+    const char* option;
+    std::string path;
+    std::string prefix;
+  } cases[] = {
+      {"--dump-state", "/dev/full", ""},
+      {"--record", "/dev/full", ""},
+      {"--screenshot", "/dev/full", ""},
+      {"--record", file("run.gif"), "trap '' XFSZ; ulimit -f 64; "},
+      {"--dump-state", file("state.json"), "trap '' XFSZ; ulimit -f 1; "},
+  };
+  for (const auto& c : cases) {
+    const Result r = run("--headless --timeout 2 " + std::string(c.option) + " '" + c.path + "'", Display::hidden,
+                         c.prefix);
+    EXPECT_EQ(r.status, 4) << c.option << " " << c.path << ": " << r.output;
+    EXPECT_NE(r.output.find(std::string(c.option) + " " + c.path + ": cannot write"), std::string::npos) << r.output;
+    EXPECT_TRUE(names().empty()) << c.option << " left " << names().front();
+  }
+  // The state dump, written last, knows that an output before it failed.
+  const Result r = run("--headless --timeout 1 --screenshot /dev/full --dump-state '" + file("state.json") + "'");
+  EXPECT_EQ(r.status, 4);
+  EXPECT_EQ(read_json(file("state.json"))["exit_status"], 4);
+}
+
+TEST_F(Outputs, OutputPathsAreCheckedBeforeAnythingRuns) {
+  const std::string same = file("same.png");
+  const struct {
+    std::string arguments;
+    std::string message;
+  } cases[] = {
+      {"--screenshot /nonexistent-folder/x.png", "--screenshot /nonexistent-folder/x.png: the directory"},
+      {"--dump-state /nonexistent-folder/x.json", "--dump-state /nonexistent-folder/x.json: the directory"},
+      {"--screenshot-at 1:/nonexistent-folder/x.png", "--screenshot-at"},
+      {"--script-text 'screenshot /nonexistent-folder/x.png'", "line 1"},
+      {"--screenshot '" + folder_.string() + "'", "is a directory"},
+      {"--record '" + same + "' --screenshot '" + same + "'", "--screenshot and --record both write"},
+      {"--screenshot-at '1:" + same + "' --script-text 'screenshot " + same + "'", "both write"},
+  };
+  for (const auto& c : cases) {
+    const Result r = run("--headless --timeout 1 " + c.arguments);
+    EXPECT_EQ(r.status, 2) << c.arguments << ": " << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    EXPECT_FALSE(program_ran(r)) << r.output;
+    EXPECT_TRUE(names().empty());
+  }
+  // Devices may be shared: /dev/null takes any number of outputs.
+  EXPECT_EQ(run("--headless --timeout 0.1 --screenshot /dev/null --dump-state /dev/null").status, 3);
+}
+
+TEST_F(Outputs, AStartUpThatStopsSaysWhyOnStandardError) {
+  const struct {
+    std::string arguments;
+    std::string reason;
+  } cases[] = {
+      {"--adapter vga", "no 640 x 480 mode with 256 colours on the emulated vga"},
+      {"--vram-kb 256", "256 KB of video memory"},
+      {"--data-dir '" + folder_.string() + "'", "tafi3.pcx: cannot open the picture file"},
+      {"--data-dir '" + folder_.string() + "'", "looked for in " + folder_.string()},
+  };
+  for (const auto& c : cases) {
+    const Result r = run("--headless " + c.arguments);
+    EXPECT_EQ(r.status, 1) << c.arguments;
+    EXPECT_NE(r.output.find(c.reason), std::string::npos) << c.arguments << ": " << r.output;
+  }
+}
+
+TEST_F(Outputs, FaultsOfTheDataFilesGiveOneLineEach) {
+  const std::string data = std::string(LOUPE_DATA_DIR);
+  const auto copy = [&](const char* name, std::uintmax_t bytes) {
+    std::ifstream in(data + "/" + name, std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    content.resize(std::min<std::uintmax_t>(bytes, content.size()));
+    std::ofstream(file(name), std::ios::binary) << content;
+  };
+  const auto lines_with = [](const std::string& output, const std::string& what) {
+    std::size_t count = 0;
+    for (std::size_t at = output.find(what); at != std::string::npos; at = output.find(what, at + 1)) ++count;
+    return count;
+  };
+  const std::string dir = " --data-dir '" + folder_.string() + "'";
+  copy("tafi3.pcx", SIZE_MAX);
+  Result r = run("--headless --timeout 0.5" + dir);
+  EXPECT_EQ(lines_with(r.output, "warning: data.fnt is not in " + folder_.string()), 1u) << r.output;
+  copy("data.fnt", 3000);
+  r = run("--headless --timeout 0.5" + dir);
+  EXPECT_EQ(lines_with(r.output, "data.fnt has 3000 bytes, the font needs 7680"), 1u) << r.output;
+  copy("data.fnt", SIZE_MAX);
+  copy("tafi3.pcx", 5000);
+  r = run("--headless --timeout 0.5" + dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(lines_with(r.output, "tafi3.pcx: 5000 bytes cannot hold"), 1u) << r.output;
+  EXPECT_EQ(lines_with(r.output, "warning"), 0u) << r.output;
+  fs::remove(file("tafi3.pcx"));
+  fs::create_directory(file("tafi3.pcx"));
+  r = run("--headless" + dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.output.find("tafi3.pcx: cannot read the picture file (not a regular file)"), std::string::npos) << r.output;
+}
+
+TEST_F(Outputs, ADisplayThatCannotBeReachedRunsHeadlessAndEnds) {
+  const Result r = run("--timeout 0.2", Display::hidden, "DISPLAY=:7913 ");
+  EXPECT_EQ(r.status, 3) << r.output;
+  EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("running headless"), std::string::npos) << r.output;
+}
+
+TEST_F(Outputs, ScriptsAreBoundedAndTheirMessagesQuoteShortEscapedExcerpts) {
+  // The memory it takes is measured in a child of its own, apart from every other run here.
+  int channel[2];
+  ASSERT_EQ(pipe(channel), 0);
+  const pid_t measurer = fork();
+  if (measurer == 0) {
+    const Result endless = run("--headless --script /dev/zero");
+    rusage used{};
+    getrusage(RUSAGE_CHILDREN, &used);
+    const long figures[2] = {endless.status, used.ru_maxrss};
+    if (write(channel[1], figures, sizeof figures) != sizeof figures) _exit(1);
+    _exit(endless.output.find("larger than the 4 MB") != std::string::npos ? 0 : 1);
+  }
+  close(channel[1]);
+  long figures[2] = {-1, -1};
+  EXPECT_EQ(read(channel[0], figures, sizeof figures), static_cast<ssize_t>(sizeof figures));
+  close(channel[0]);
+  int raw = 0;
+  waitpid(measurer, &raw, 0);
+  EXPECT_EQ(figures[0], 2);
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "the message names the limit";
+  EXPECT_LT(figures[1], 128 * 1024) << "kilobytes at most";
+
+  const std::string script = file("script.txt");
+  const auto write = [&](const std::string& text) { std::ofstream(script, std::ios::binary) << text; };
+  write("wait 1\n" + std::string(5'000'000, 'x') + "\n");
+  Result r = run("--headless --script '" + script + "'");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_LT(r.output.size(), 300u) << "the line is not echoed whole";
+
+  write("wait 0.1\n" + std::string(5000, 'y') + "\n");
+  r = run("--headless --script '" + script + "'");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.output.find(":2: the line is longer than the 4096 bytes"), std::string::npos) << r.output;
+  EXPECT_LT(r.output.size(), 300u);
+
+  write(std::string("wait 0.1\n\xEF\xBB\xBFtap\0esc\x01\n", 22));
+  r = run("--headless --script '" + script + "'");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.output.find("unknown command '\\xEF\\xBB\\xBFtap\\x00esc\\x01'"), std::string::npos) << r.output;
+
+  // A byte-order mark at the start and comments after commands are welcome.
+  write("\xEF\xBB\xBFwait 0.5   # the fade-in\r\ntap esc # the dialog\nquit\t# and away\n");
+  r = run("--headless --script '" + script + "'");
+  EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST_F(Outputs, TheClosingLinesReachTheTextScreenAndStandardOutput) {
+  const std::string json = file("state.json");
+  const Result r = run("--headless --dump-state '" + json + "'");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const nlohmann::json state = read_json(json);
+  const std::vector<std::string> rows = state["text_screen"];
+  std::vector<std::string> shown;
+  for (const std::string& row : rows) {
+    if (!row.empty()) shown.push_back(row);
+  }
+  ASSERT_EQ(shown.size(), 3u) << state["text_screen"].dump();
+  EXPECT_EQ(shown[0].rfind("\u25A0 Loupe", 0), 0u) << shown[0];
+  EXPECT_NE(r.output.find("\xFE Loupe"), std::string::npos) << "standard output still gets the bytes";
+  // Once: standard error does not repeat what standard output said.
+  EXPECT_EQ(r.output.find("Loupe, a convex"), r.output.rfind("Loupe, a convex"));
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// The video window as the card decodes it: loads through the read bank, stores through the write
+// bank, moves from one to the other, and nothing at all outside the graphics modes.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "platform/machine.h"
+#include "platform/pc.h"
+
+namespace {
+
+class VideoWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc::power_on(pc::Profile{});  // ET4000
+    pc::Registers regs;
+    regs.set_ax(0x002E);  // 640 x 480 x 256
+    pc::int86(0x10, regs);
+  }
+  static uint8_t vram(uint32_t address) { return pc::video_memory()[address]; }
+};
+
+TEST_F(VideoWindow, LoadsComeFromTheReadBankAndStoresGoToTheWriteBank) {
+  pc::outportb(0x3CD, 0x35);  // read bank 3, write bank 5
+  EXPECT_EQ(pc::read_bank(), 3u);
+  EXPECT_EQ(pc::write_bank(), 5u);
+  pc::window_poke(10, 0xAB);
+  EXPECT_EQ(vram(5 * 65536 + 10), 0xAB);
+  EXPECT_EQ(vram(3 * 65536 + 10), 0x00);
+  EXPECT_EQ(pc::window_peek(10), 0x00);  // bank 3 still holds what it held
+
+  const std::array<uint8_t, 4> pattern{1, 2, 3, 4};
+  pc::window_put(100, pattern.data(), pattern.size());
+  std::array<uint8_t, 4> back{};
+  pc::window_get(back.data(), 100, back.size());
+  EXPECT_EQ(back, (std::array<uint8_t, 4>{}));
+  pc::outportb(0x3CD, 0x55);
+  pc::window_get(back.data(), 100, back.size());
+  EXPECT_EQ(back, pattern);
+}
+
+TEST_F(VideoWindow, AMoveWithinTheWindowCopiesFromTheReadBankToTheWriteBank) {
+  pc::outportb(0x3CD, 0x55);
+  for (uint16_t i = 0; i < 256; ++i) pc::window_poke(i, static_cast<uint8_t>(i ^ 0x5A));
+  pc::outportb(0x3CD, 0x56);  // read bank 5, write bank 6
+  pc::window_move(1000, 0, 256);
+  for (uint32_t i = 0; i < 256; ++i) ASSERT_EQ(vram(6 * 65536 + 1000 + i), (i ^ 0x5A)) << i;
+  EXPECT_EQ(vram(5 * 65536 + 1000), 0);  // the read bank is left as it was
+}
+
+TEST_F(VideoWindow, BlockMovesStopAtTheEndOfTheWindow) {
+  const std::array<uint8_t, 8> bytes{9, 9, 9, 9, 9, 9, 9, 9};
+  pc::window_put(65532, bytes.data(), bytes.size());
+  EXPECT_EQ(vram(65535), 9);
+  EXPECT_EQ(vram(65536), 0);  // the next bank is not reached
+  pc::window_fill(65535, 7, 100);
+  EXPECT_EQ(vram(65535), 7);
+  EXPECT_EQ(vram(65536), 0);
+}
+
+TEST_F(VideoWindow, OutsideGraphicsModesStoresAreLostAndLoadsGiveFF) {
+  pc::Registers regs;
+  regs.set_ax(0x0003);
+  pc::int86(0x10, regs);
+  pc::window_poke(0, 0x12);
+  EXPECT_EQ(pc::window_peek(0), 0xFF);
+  pc::window_fill(16, 0x34, 16);
+  std::array<uint8_t, 16> back{};
+  pc::window_get(back.data(), 16, back.size());
+  for (uint8_t b : back) EXPECT_EQ(b, 0xFF);
+  pc::outportb(0x3CD, 0x11);
+  EXPECT_EQ(pc::window_peek(0), 0xFF);
+}
+
+}  // namespace
