@@ -10,6 +10,7 @@ scripts/bench builds and runs the benchmarks and calls this.
 """
 
 import json
+import re
 import sys
 
 # name: (group, peer benchmark or None, goal or None, what it shows). A goal is ("ratio", r): at
@@ -170,6 +171,14 @@ def main(json_path, markdown_path):
     missing = [name for name in BENCHMARKS if name not in found]
     if missing:
         lines += ["Not in this run: " + ", ".join(f"`{n}`" for n in missing) + ".", ""]
+    # The browser's figures come from another tool (tests/web/measure.mjs): kept as they are.
+    try:
+        with open(markdown_path) as f:
+            browser = re.search(r"<!-- The browser's figures.*?<!-- end of the browser's figures -->\n?", f.read(), re.S)
+    except FileNotFoundError:
+        browser = None
+    if browser:
+        lines += [browser.group(0)]
     with open(markdown_path, "w") as f:
         f.write("\n".join(lines))
 

@@ -30,7 +30,7 @@
   var messages = document.getElementById('loupe-messages');
   var stdoutLines = [];
   var loupe = window.loupe = { state: null, shots: [], messages: [], status: null, loadedMs: null,
-                               firstFrameMs: null, firstGraphicsMs: null };
+                               firstFrameMs: null, firstGraphicsMs: null, endedMs: null };
 
   function say(line) {
     loupe.messages.push(line);
@@ -66,6 +66,7 @@
 
   // The end of a run: the state dump the program wrote, the closing lines, the button to run again.
   function finish(status) {
+    loupe.endedMs = performance.now();
     var text = null;
     try {
       text = new TextDecoder().decode(Module.FS.readFile('/loupe-state.json'));
