@@ -75,6 +75,20 @@ void BM_PutBufferViewDemoView(benchmark::State& state) {
 }
 BENCHMARK(BM_PutBufferViewDemoView);
 
+// The whole screen read back into an image through the window's read bank, as the dialog saves
+// what lies under it.
+void BM_GetScreenRectFullScreen(benchmark::State& state) {
+  enter_640x480();
+  std::vector<uint8_t> image(640 * 480);
+  for (auto _ : state) {
+    get_screen_rect(image.data(), 0, 0, 640, 480);
+    benchmark::DoNotOptimize(image.data());
+    benchmark::ClobberMemory();
+  }
+  report_bytes(state, 640 * 480);
+}
+BENCHMARK(BM_GetScreenRectFullScreen);
+
 // The same 470 rows copied into ordinary memory of the screen's shape: the physical limit.
 void BM_MemcpyDemoViewRows(benchmark::State& state) {
   const std::vector<uint8_t> picture = make_picture();

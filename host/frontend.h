@@ -30,6 +30,12 @@ class Frontend {
   // The program has ended by itself: keep its last screen (the text screen with its closing lines
   // or the reason it stopped) in view until the user dismisses it. The machine is not run.
   virtual void hold_last_screen() {}
+  // The run is ending: finish the files the frontend writes itself (a recording started with a
+  // key), before the run tells its outcome.
+  virtual void end_outputs() {}
+  // Whether a file the frontend wrote itself (a screenshot or recording key) could not be
+  // written: the run's exit status then says an output failed.
+  virtual bool output_failed() const { return false; }
   // The run is over (the program returned, a timeout, a script's quit, a power-off): close.
   virtual void stop() = 0;
 };

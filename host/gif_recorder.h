@@ -14,6 +14,7 @@
 #include <string>
 
 #include "host/output_file.h"
+#include "host/recorder.h"
 #include "host/screen_image.h"
 
 struct GifFileType;
@@ -22,34 +23,34 @@ namespace host {
 
 constexpr unsigned GIF_MIN_DELAY_CENTISECONDS = 2;
 
-class GifRecorder {
+class GifRecorder final : public Recorder {
  public:
   GifRecorder() = default;
-  ~GifRecorder();
+  ~GifRecorder() override;
   GifRecorder(const GifRecorder&) = delete;
   GifRecorder& operator=(const GifRecorder&) = delete;
 
   // Starts the file (complete or absent: see host/output_file.h). False, with the reason, if
   // it cannot be written.
-  bool open(const std::string& path, std::string& error);
-  bool is_open() const { return gif_ != nullptr; }
+  bool open(const std::string& path, std::string& error) override;
+  bool is_open() const override { return gif_ != nullptr; }
 
   // The most bytes the file may have: a frame that could go beyond it is not written, and the
   // recording ends with the frames before it (0: no limit).
-  void set_byte_limit(uint64_t bytes) { byte_limit_ = bytes; }
+  void set_byte_limit(uint64_t bytes) override { byte_limit_ = bytes; }
   // True once a frame was left out for the limit, with the emulated time it was due.
-  bool limit_reached() const { return limit_reached_; }
-  uint64_t limit_reached_at_ns() const { return limit_reached_at_ns_; }
-  uint64_t bytes_written() const { return bytes_written_; }
+  bool limit_reached() const override { return limit_reached_; }
+  uint64_t limit_reached_at_ns() const override { return limit_reached_at_ns_; }
+  uint64_t bytes_written() const override { return bytes_written_; }
 
   // The screen as it is at emulated time `at_ns` (nondecreasing from frame to frame).
-  void add_frame(const ScreenImage& image, uint64_t at_ns);
+  void add_frame(const ScreenImage& image, uint64_t at_ns) override;
 
   // Ends the animation: the last frame stays until `end_ns`, and the file is put in place. False,
   // with the reason, if anything could not be written (now or earlier): then no file is left.
-  bool close(uint64_t end_ns, std::string& error);
+  bool close(uint64_t end_ns, std::string& error) override;
   // Ends without a file (the run is being abandoned).
-  void abandon();
+  void abandon() override;
 
   // Frames in the file so far (the last one added is written only when the next differs).
   std::size_t frames_written() const { return frames_written_; }

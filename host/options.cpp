@@ -237,8 +237,9 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
   app.add_option("--dump-state", options.dump_state, "write the machine's and program's state when the run ends")
       ->type_name("FILE.json")
       ->group("Output");
-  app.add_option("--record", options.record, "record the run as an animated GIF at the modelled refresh")
-      ->type_name("FILE.gif")
+  app.add_option("--record", options.record,
+                 "record the run at the modelled refresh: a lossless video for .mkv, .webm or .mp4, else an animated GIF")
+      ->type_name("FILE.gif|mkv")
       ->group("Output");
   app.add_option("--record-from", options.record_from, "start the recording at this moment of emulated time")
       ->type_name("SECONDS")
@@ -260,6 +261,13 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
       ->check(CLI::Range(1u, 16u).description(""))
       ->group("Window");
   app.add_flag("--fullscreen", options.fullscreen, "start in fullscreen")->group("Window");
+  std::string fit;
+  app.add_option("--fit", fit,
+                 "how the picture fills a larger screen: whole (whole multiples, black borders; the default) or "
+                 "sharp (the full height: a whole-multiple prescale, then a smooth last step)")
+      ->type_name("whole|sharp")
+      ->check(CLI::IsMember({"whole", "sharp"}, CLI::ignore_case).description(""))
+      ->group("Window");
   app.add_flag("--mouse-capture", options.mouse_capture, "grab the host mouse, move the emulated one relatively")
       ->group("Window");
   app.add_flag("--exit-at-end", options.exit_at_end,
@@ -315,6 +323,7 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
       profile.video_bus_bytes_per_second = static_cast<uint32_t>(std::llround(std::stod(speed) * 1e6));
     }
   }
+  options.sharp_fit = lower(fit) == "sharp";
   if (real_time) options.real_time = true;
   if (virtual_time) options.real_time = false;
   if (!timeout.empty()) options.timeout_seconds = std::stod(timeout);

@@ -35,7 +35,7 @@ struct Options {
   std::string screenshot_last_graphics;
   std::vector<TimedScreenshot> screenshots_at;
   std::string dump_state;
-  std::string record;  // an animated GIF of the run at the modelled refresh
+  std::string record;  // a recording of the run at the modelled refresh (GIF or video)
   double record_from = 0.0;  // emulated second at which the recording starts
   uint32_t record_limit_mb = 100;  // the recording ends before it grows beyond this (0: no limit)
   std::string data_dir;
@@ -44,6 +44,7 @@ struct Options {
   // The window (used by a window frontend only).
   unsigned scale = 0;  // 0: the largest integer scale that fits
   bool fullscreen = false;
+  bool sharp_fit = false;  // --fit sharp: fill the height (a whole prescale, then smooth)
   bool mouse_capture = false;
   bool exit_at_end = false;  // the window closes as the program ends, instead of showing its last screen
 };

@@ -78,11 +78,13 @@ int Run::execute(const std::function<int()>& program) {
   pc::power_on(options_.profile);
   if (!options_.record.empty()) {
     std::string error;
-    if (!recorder_.open(options_.record, error)) {
+    recorder_ = make_recorder(options_.record);
+    if (!recorder_->open(options_.record, error)) {
       std::fprintf(stderr, "loupe: --record %s: %s\n", options_.record.c_str(), error.c_str());
+      recorder_.reset();
       return EXIT_BAD_OUTPUT;
     }
-    recorder_.set_byte_limit(uint64_t{options_.record_limit_mb} * BYTES_PER_MB);
+    recorder_->set_byte_limit(uint64_t{options_.record_limit_mb} * BYTES_PER_MB);
   }
   if (options_.verbose) status_.emplace();
   if (frontend_) {
@@ -106,8 +108,9 @@ void Run::on_frame() {
     save_screenshot("--screenshot-at", timed[next_timed_screenshot_++].file, capture_screen());
   }
   if (!options_.screenshot_last_graphics.empty() && pc::display_mode().graphics) last_graphics_ = capture_screen();
-  if (recorder_.is_open() && !recorder_.limit_reached() && static_cast<double>(now) >= options_.record_from * 1e9) {
-    recorder_.add_frame(capture_screen(text_blink_at_frame(pc::counters().retraces)), now);
+  if (recorder_ && recorder_->is_open() && !recorder_->limit_reached() &&
+      static_cast<double>(now) >= options_.record_from * 1e9) {
+    recorder_->add_frame(capture_screen(text_blink_at_frame(pc::counters().retraces)), now);
     note_recording_limit();
   }
   if (status_) status_->frame();
@@ -136,13 +139,13 @@ void Run::output_failed(const std::string& what, const std::string& path, const 
 }
 
 void Run::note_recording_limit() {
-  if (limit_noted_ || !recorder_.limit_reached()) return;
+  if (limit_noted_ || !recorder_ || !recorder_->limit_reached()) return;
   limit_noted_ = true;
   std::fprintf(stderr,
                "loupe: --record %s: the recording reached --record-limit %u MB at %.3f s of emulated time and "
                "ends there\n",
                options_.record.c_str(), static_cast<unsigned>(options_.record_limit_mb),
-               static_cast<double>(recorder_.limit_reached_at_ns()) / 1e9);
+               static_cast<double>(recorder_->limit_reached_at_ns()) / 1e9);
 }
 
 int Run::finish(const RunEnd& end) {
@@ -150,9 +153,9 @@ int Run::finish(const RunEnd& end) {
   finished_ = true;
   // Inside the hook the hook itself is running: leave it in place (it does nothing now).
   if (!in_frame_) pc::set_frame_hook(nullptr);
-  if (recorder_.is_open()) {
+  if (recorder_ && recorder_->is_open()) {
     std::string error;
-    if (!recorder_.close(pc::now_ns(), error)) output_failed("--record", options_.record, error);
+    if (!recorder_->close(pc::now_ns(), error)) output_failed("--record", options_.record, error);
     note_recording_limit();
   }
   if (status_) status_->finish();
@@ -172,6 +175,8 @@ int Run::finish(const RunEnd& end) {
   // An output that failed turns a run that went well into status 4; a start-up that stopped
   // keeps its own status, the more important news.
   RunEnd result = end;
+  if (frontend_) frontend_->end_outputs();
+  if (frontend_ && frontend_->output_failed()) outputs_failed_ = true;
   if (outputs_failed_ && result.exit_status != EXIT_COULD_NOT_START) result.exit_status = EXIT_OUTPUT_FAILED;
   if (!options_.dump_state.empty()) {
     std::string error;

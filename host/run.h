@@ -10,12 +10,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "host/exit_status.h"
 #include "host/frontend.h"
-#include "host/gif_recorder.h"
+#include "host/recorder.h"
 #include "host/options.h"
 #include "host/screen_image.h"
 #include "host/script.h"
@@ -53,7 +54,7 @@ class Run {
   std::optional<uint64_t> timeout_ns_;
   std::size_t next_timed_screenshot_ = 0;
   std::optional<ScreenImage> last_graphics_;
-  GifRecorder recorder_;
+  std::unique_ptr<Recorder> recorder_;
   std::optional<StatusLine> status_;
   bool outputs_failed_ = false;
   bool limit_noted_ = false;

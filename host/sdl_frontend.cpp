@@ -6,9 +6,14 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <SDL_scancode.h>
+
+#include "host/bus_speeds.h"
 #include "host/png_writer.h"
 #include "host/screen_image.h"
 #include "host/screen_mouse.h"
+#include "host/script.h"
+#include "host/sdl_keymap.h"
 #include "host/status_line.h"
 #include "host/text_blink.h"
 #include "platform/machine.h"
@@ -22,13 +27,18 @@ namespace {
 constexpr auto MIN_HANDOVER_INTERVAL = std::chrono::milliseconds(4);
 // How often the window looks at the host's events when no screen comes.
 constexpr auto EVENT_POLL_INTERVAL = std::chrono::milliseconds(5);
+// How often the title's figures are counted again.
+constexpr auto TITLE_INTERVAL = std::chrono::seconds(1);
 // How often the held last screen looks for the key or close that dismisses it.
 constexpr auto HOLD_POLL_INTERVAL = std::chrono::milliseconds(20);
 
-constexpr uint8_t ESCAPE_MAKE = 0x01;
-constexpr uint8_t ESCAPE_BREAK = 0x81;
+bool same_screen(const ScreenImage& a, const ScreenImage& b) {
+  return a.width == b.width && a.height == b.height && a.palette == b.palette && a.pixels == b.pixels;
+}
 
 }  // namespace
+
+SdlFrontend::SdlFrontend() : held_keys_(TAP_HOLD_NS, TAP_GAP_NS) {}
 
 SdlFrontend::~SdlFrontend() { stop(); }
 
@@ -46,18 +56,21 @@ bool SdlFrontend::open(const Settings& settings, std::string& error) {
 }
 
 void SdlFrontend::post(HostInput input) {
-  std::lock_guard lock(mutex_);
-  input_.push_back(input);
+  {
+    std::lock_guard lock(mutex_);
+    input_.push_back(input);
+  }
+  input_ready_.notify_one();
 }
 
 void SdlFrontend::run_window(const WindowSettings& settings, std::promise<std::string>& opened) {
   using Kind = HostInput::Kind;
   WindowInput input;
-  input.key_byte = [this](uint8_t byte) { post({Kind::key_byte, byte}); };
+  input.key = [this](int code, bool down) { post({Kind::key, code, down ? 1 : 0}); };
   input.mouse_place = [this](int x, int y) { post({Kind::mouse_place, x, y}); };
   input.mouse_motion = [this](int dx, int dy) { post({Kind::mouse_motion, dx, dy}); };
   input.mouse_buttons = [this](uint8_t mask) { post({Kind::mouse_buttons, mask}); };
-  input.screenshot = [this] { post({Kind::screenshot}); };
+  input.action = [this](HostAction action, bool down) { post({Kind::action, static_cast<int>(action), down ? 1 : 0}); };
   input.close = [this] { post({Kind::close}); };
   input.quit = [this] { post({Kind::quit}); };
 
@@ -115,51 +128,261 @@ void SdlFrontend::with_window(const std::function<void(SdlWindow&)>& task) {
 
 void SdlFrontend::start() {
   close_requests_ = 0;
-  quit_requested_ = screenshot_wanted_ = handed_ = false;
+  quit_requested_ = screenshot_wanted_ = handed_ = fast_forward_ = false;
+  held_input_.clear();
+  screens_handed_ = title_mark_handed_ = 0;
+  title_mark_emulated_ = pc::now_ns();
+  title_mark_host_ = std::chrono::steady_clock::now();
+  figures_.clear();
+  update_title(true);
 }
 
-FrameResult SdlFrontend::frame() {
+bool SdlFrontend::paused() {
+  std::lock_guard lock(mutex_);
+  return holding_;
+}
+
+void SdlFrontend::key(int code, bool down, uint64_t now) {
+  held_keys_.key(code, down, pc_key_bytes(code, down), now, [](const std::vector<uint8_t>& bytes) {
+    for (const uint8_t byte : bytes) pc::keyboard_byte(byte);
+  });
+}
+
+bool SdlFrontend::take_input(bool in_pause) {
   std::vector<HostInput> input;
+  input.swap(held_input_);
   {
     std::lock_guard lock(mutex_);
-    input.swap(input_);
+    input.insert(input.end(), input_.begin(), input_.end());
+    input_.clear();
   }
+  // One moment for the whole batch (sending a byte lets a little emulated time pass), so keys
+  // that came together keep their order when they are held back.
+  const uint64_t now = pc::now_ns();
   for (const HostInput& in : input) {
+    if (in_pause && in.kind != HostInput::Kind::action && in.kind != HostInput::Kind::quit) {
+      // Keys and mouse wait for the machine to run again; so does a close, which resumes it
+      // (the program is to see the Escape and open its dialog).
+      held_input_.push_back(in);
+      if (in.kind == HostInput::Kind::close) {
+        std::lock_guard lock(mutex_);
+        pause_requested_ = false;
+      }
+      continue;
+    }
     switch (in.kind) {
-      case HostInput::Kind::key_byte: pc::keyboard_byte(static_cast<uint8_t>(in.a)); break;
+      case HostInput::Kind::key: key(in.a, in.b != 0, now); break;
       case HostInput::Kind::mouse_place: place_mouse_on_picture(in.a, in.b); break;
       case HostInput::Kind::mouse_motion: pc::mouse_motion(in.a, in.b); break;
       case HostInput::Kind::mouse_buttons: pc::mouse_buttons(static_cast<uint8_t>(in.a)); break;
-      case HostInput::Kind::screenshot: screenshot_wanted_ = true; break;
+      case HostInput::Kind::action: act(static_cast<HostAction>(in.a), in.b != 0); break;
       case HostInput::Kind::close:
+        // The first close types Escape as a tap, so that the program's once-a-frame look at
+        // its key table sees it.
         if (++close_requests_ == 1) {
-          pc::keyboard_byte(ESCAPE_MAKE);
-          pc::keyboard_byte(ESCAPE_BREAK);
+          key(SDL_SCANCODE_ESCAPE, true, now);
+          key(SDL_SCANCODE_ESCAPE, false, now);
         }
         break;
       case HostInput::Kind::quit: quit_requested_ = true; break;
     }
   }
-  if (close_requests_ >= 2 || quit_requested_) return FrameResult::power_off;
+  return close_requests_ < 2 && !quit_requested_;
+}
+
+void SdlFrontend::act(HostAction action, bool down) {
+  switch (action) {
+    case HostAction::pause:
+      if (down) {
+        std::lock_guard lock(mutex_);
+        pause_requested_ = !pause_requested_;
+      }
+      break;
+    case HostAction::fast_forward:
+      if (fast_forward_ == down || !pc::profile().real_time) break;
+      fast_forward_ = down;
+      pc::set_time_rate(down ? 0.0 : 1.0);
+      update_title(true);
+      break;
+    case HostAction::speed_up: step_speed(+1); break;
+    case HostAction::speed_down: step_speed(-1); break;
+    case HostAction::screenshot: screenshot_wanted_ = true; break;
+    case HostAction::record: toggle_recording(); break;
+    default: break;  // the window's own
+  }
+}
+
+void SdlFrontend::step_speed(int direction) {
+  // The bus of the table next to the one in use (a bus of the user's own figures steps to the
+  // nearest of the table in that direction); the table's ends stay where they are.
+  const pc::Profile& profile = pc::profile();
+  const auto throughput = [](const BusSpeedProfile& bus) {
+    return bus.video_bus_bytes_per_second == 0 ? UINT64_MAX : uint64_t{bus.video_bus_bytes_per_second};
+  };
+  const uint64_t now = profile.video_bus_bytes_per_second == 0 ? UINT64_MAX : profile.video_bus_bytes_per_second;
+  const BusSpeedProfile* chosen = nullptr;
+  for (const BusSpeedProfile& bus : bus_speed_profiles) {
+    if (direction > 0 && throughput(bus) > now && (!chosen || throughput(bus) < throughput(*chosen))) chosen = &bus;
+    if (direction < 0 && throughput(bus) < now && (!chosen || throughput(bus) > throughput(*chosen))) chosen = &bus;
+  }
+  if (!chosen) return;
+  pc::set_bus_speed(chosen->video_bus_bytes_per_second, chosen->port_access_ns);
+  std::fprintf(stderr, "loupe: %s\n", describe_machine(pc::profile()).c_str());
+  update_title(true);
+}
+
+void SdlFrontend::toggle_recording() {
+  if (recording_) {
+    stop_recording();
+    return;
+  }
+  // The next free name, so earlier recordings are never overwritten.
+  namespace fs = std::filesystem;
+  fs::path path;
+  do {
+    char name[32];
+    std::snprintf(name, sizeof name, "loupe-%04u.mkv", ++recording_number_);
+    path = fs::path(settings_.screenshot_dir) / name;
+  } while (fs::exists(path) && recording_number_ < 9999);
+  auto recorder = make_recorder(path.string());
+  std::string error;
+  if (!recorder->open(path.string(), error)) {
+    std::fprintf(stderr, "loupe: recording %s: %s; the file was not written\n", path.string().c_str(), error.c_str());
+    output_failed_ = true;
+    return;
+  }
+  recorder->set_byte_limit(settings_.record_limit_bytes);
+  recording_ = std::move(recorder);
+  last_recording_ = path.string();
+  std::fprintf(stderr, "loupe: recording to %s\n", last_recording_.c_str());
+  update_title(true);
+}
+
+void SdlFrontend::stop_recording() {
+  if (!recording_) return;
+  std::string error;
+  if (recording_->close(pc::now_ns(), error)) {
+    std::fprintf(stderr, "loupe: recording %s written\n", last_recording_.c_str());
+  } else {
+    std::fprintf(stderr, "loupe: recording %s: %s; the file was not written\n", last_recording_.c_str(), error.c_str());
+    output_failed_ = true;
+  }
+  recording_.reset();
+  update_title(true);
+}
+
+void SdlFrontend::set_window_title(const std::string& title) {
+  std::lock_guard lock(mutex_);
+  if (stopping_) return;
+  tasks_.push_back([title](SdlWindow& window) { window.set_title(title); });
+}
+
+void SdlFrontend::update_title(bool now) {
+  const auto host_now = std::chrono::steady_clock::now();
+  if (host_now - title_mark_host_ >= TITLE_INTERVAL) {
+    const double host_seconds = std::chrono::duration<double>(host_now - title_mark_host_).count();
+    const double emulated_seconds = static_cast<double>(pc::now_ns() - title_mark_emulated_) / 1e9;
+    char figures[64];
+    std::snprintf(figures, sizeof figures, "%.0f frames/s, %.2fx",
+                  static_cast<double>(screens_handed_ - title_mark_handed_) / host_seconds,
+                  emulated_seconds / host_seconds);
+    figures_ = figures;
+    title_mark_host_ = host_now;
+    title_mark_emulated_ = pc::now_ns();
+    title_mark_handed_ = screens_handed_;
+    now = true;
+  }
+  if (!now) return;
+  std::string title = "Loupe - " + describe_machine(pc::profile());
+  bool is_paused = false;
+  {
+    std::lock_guard lock(mutex_);
+    is_paused = pause_requested_;
+  }
+  if (is_paused) {
+    title += " - paused (" + std::string(hotkey_keys(HostAction::pause)) + " resumes)";
+  } else if (!figures_.empty()) {
+    title += " - " + figures_;
+  }
+  if (fast_forward_) title += " - fast-forward";
+  if (recording_) title += " - recording";
+  title += " - " + std::string(hotkey_keys(HostAction::help)) + " keys";
+  if (title == title_) return;
+  title_ = title;
+  set_window_title(title);
+  wake_.notify_one();
+}
+
+void SdlFrontend::wait_while_paused() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!pause_requested_) return;
+  }
+  update_title(true);
+  while (true) {
+    {
+      std::unique_lock lock(mutex_);
+      holding_ = true;
+      input_ready_.wait_for(lock, std::chrono::milliseconds(100),
+                            [this] { return !pause_requested_ || stopping_ || !input_.empty(); });
+      const bool resume = !pause_requested_ || stopping_;
+      holding_ = !resume;
+      if (resume) break;
+    }
+    // Input while paused: the hotkeys act (a screenshot, resuming); the program's keys and mouse
+    // wait until it runs again.
+    if (!take_input(true)) return;
+    if (screenshot_wanted_) {
+      screenshot_wanted_ = false;
+      take_screenshot(capture_screen(text_blink_at_frame(pc::counters().retraces)));
+    }
+  }
+  // The host time of the pause is not caught up.
+  pc::set_time_rate(fast_forward_ ? 0.0 : 1.0);
+  title_mark_host_ = std::chrono::steady_clock::now();
+  title_mark_emulated_ = pc::now_ns();
+  title_mark_handed_ = screens_handed_;
+  update_title(true);
+}
+
+FrameResult SdlFrontend::frame() {
+  if (!take_input(false)) return FrameResult::power_off;
+  wait_while_paused();
+  if (quit_requested_) return FrameResult::power_off;
+  if (!held_input_.empty() && !take_input(false)) return FrameResult::power_off;
+  held_keys_.due(pc::now_ns(), [](const std::vector<uint8_t>& bytes) {
+    for (const uint8_t byte : bytes) pc::keyboard_byte(byte);
+  });
 
   const auto now = std::chrono::steady_clock::now();
   const bool handover_due = !handed_ || now - last_handed_ >= MIN_HANDOVER_INTERVAL;
-  if (!handover_due && !screenshot_wanted_) return FrameResult::carry_on;
-
-  ScreenImage image = capture_screen(text_blink_at_frame(pc::counters().retraces));
-  if (screenshot_wanted_) {
-    screenshot_wanted_ = false;
-    take_screenshot(image);
-  }
-  if (handover_due) {
-    {
-      std::lock_guard lock(mutex_);
-      next_screen_ = std::move(image);
+  if (handover_due || screenshot_wanted_ || recording_) {
+    ScreenImage image = capture_screen(text_blink_at_frame(pc::counters().retraces));
+    if (screenshot_wanted_) {
+      screenshot_wanted_ = false;
+      take_screenshot(image);
     }
-    wake_.notify_one();
-    last_handed_ = now;
-    handed_ = true;
+    if (recording_ && !recording_->limit_reached()) {
+      recording_->add_frame(image, pc::now_ns());
+      if (recording_->limit_reached()) {
+        std::fprintf(stderr, "loupe: recording %s reached --record-limit and ends there\n", last_recording_.c_str());
+        stop_recording();
+      }
+    }
+    // Only a screen that changed goes to the window: a still picture is not drawn again.
+    if (handover_due && (!handed_ || !same_screen(image, last_screen_))) {
+      last_screen_ = image;
+      {
+        std::lock_guard lock(mutex_);
+        next_screen_ = std::move(image);
+      }
+      wake_.notify_one();
+      last_handed_ = now;
+      handed_ = true;
+      ++screens_handed_;
+    }
   }
+  update_title(false);
   return FrameResult::carry_on;
 }
 
@@ -182,7 +405,7 @@ void SdlFrontend::hold_last_screen() {
       std::lock_guard lock(mutex_);
       if (stopping_) return;
       for (const HostInput& in : input_) {
-        const bool key_down = in.kind == HostInput::Kind::key_byte && in.a < 0x80 && in.a != 0xE0;
+        const bool key_down = in.kind == HostInput::Kind::key && in.b != 0;
         const bool click = in.kind == HostInput::Kind::mouse_buttons && in.a != 0;
         if (key_down || click || in.kind == HostInput::Kind::close || in.kind == HostInput::Kind::quit) dismissed = true;
       }
@@ -197,6 +420,7 @@ void SdlFrontend::hold_last_screen() {
 }
 
 void SdlFrontend::stop() {
+  stop_recording();
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -220,7 +444,8 @@ void SdlFrontend::take_screenshot(const ScreenImage& image) {
     last_screenshot_ = path.string();
     std::fprintf(stderr, "loupe: screenshot %s\n", last_screenshot_.c_str());
   } else {
-    std::fprintf(stderr, "loupe: screenshot %s: %s\n", path.string().c_str(), error.c_str());
+    std::fprintf(stderr, "loupe: screenshot %s: %s; the file was not written\n", path.string().c_str(), error.c_str());
+    output_failed_ = true;
   }
 }
 
@@ -229,6 +454,8 @@ SdlFrontend::Settings sdl_frontend_settings(const Options& options) {
   settings.window.scale = options.scale;
   settings.window.fullscreen = options.fullscreen;
   settings.window.mouse = options.mouse_capture ? MouseMode::captured : MouseMode::seamless;
+  settings.window.fit = options.sharp_fit ? Fit::sharp : Fit::whole;
+  settings.record_limit_bytes = uint64_t{options.record_limit_mb} * 1'000'000;
   settings.window.visible_only = true;
   pc::Profile profile = options.profile;
   profile.real_time = options.real_time.value_or(true);

@@ -1,16 +1,21 @@
 // The window frontend of a run: at every retrace it takes the host's input into the emulated
-// keyboard and mouse, and hands the screen to the SDL window.
+// keyboard and mouse, and hands the screen to the SDL window when it changed.
 //
 // The window lives on a thread of its own, which owns everything SDL: it takes the host's events
 // and presents the latest screen it was given. The machine's thread only copies the screen to
 // it and takes the input it gathered, both under a lock held for moments, so however slow the
 // host's display is, it never holds up the emulated machine. Nothing on the window's thread
-// touches the machine.
+// touches the machine. A screen, palette and cursor unchanged since the last one are not handed
+// over at all, so a still picture costs the host next to nothing.
 //
-// Closing the window the first time is the user asking the program to end: the frontend types
-// Escape (make and break), which is how the demonstration is left. Closing it again powers the
-// machine off: the run saves what was asked for and ends. Ctrl+C in the terminal and SIGTERM
-// power it off at once.
+// Keys reach the machine held for at least a tap's time (host/held_keys.h). Closing the window
+// the first time is the user asking the program to end: the frontend types Escape, which is how
+// the demonstration is left. Closing it again powers the machine off: the run saves what was
+// asked for and ends. Ctrl+C in the terminal and SIGTERM power it off at once.
+//
+// The hotkeys (host/hotkeys.h) that reach the machine's side: pause (the machine's thread waits
+// inside the frame hook, so emulated time stands still), fast-forward while held, the video bus
+// one step faster or slower, screenshots, and a video recording started and stopped.
 #pragma once
 
 #include <chrono>
@@ -25,7 +30,9 @@
 #include <vector>
 
 #include "host/frontend.h"
+#include "host/held_keys.h"
 #include "host/options.h"
+#include "host/recorder.h"
 #include "host/sdl_window.h"
 
 namespace host {
@@ -34,10 +41,11 @@ class SdlFrontend final : public Frontend {
  public:
   struct Settings {
     WindowSettings window;
-    std::string screenshot_dir;  // where F12 saves loupe-NNNN.png
+    std::string screenshot_dir;  // where F12 saves loupe-NNNN.png, Ctrl+F6 loupe-NNNN.mkv
+    uint64_t record_limit_bytes = 0;  // the most a recording of Ctrl+F6 may grow to (0: no limit)
   };
 
-  SdlFrontend() = default;
+  SdlFrontend();
   ~SdlFrontend() override;
   SdlFrontend(const SdlFrontend&) = delete;
   SdlFrontend& operator=(const SdlFrontend&) = delete;
@@ -49,6 +57,8 @@ class SdlFrontend final : public Frontend {
   FrameResult frame() override;
   // Shows the last screen, its cursor blinking, until a key, a click or a close of the window.
   void hold_last_screen() override;
+  void end_outputs() override { stop_recording(); }
+  bool output_failed() const override { return output_failed_; }
   void stop() override;
 
   // Waits until the window has taken every host event that was waiting when this was called
@@ -61,17 +71,38 @@ class SdlFrontend final : public Frontend {
   unsigned close_requests() const { return close_requests_; }
   // The file the last F12 went to (empty before the first).
   const std::string& last_screenshot() const { return last_screenshot_; }
+  // The last recording started with the hotkey (empty before the first), and whether it runs.
+  const std::string& last_recording() const { return last_recording_; }
+  bool recording() const { return recording_ != nullptr; }
+  // The machine's thread waits in the frame hook for the pause to end (safe to ask from any
+  // thread; the machine's state stands still while it is true).
+  bool paused();
+  // Screens handed to the window so far.
+  uint64_t screens_handed() const { return screens_handed_; }
+  // What the title says now (machine, frames drawn, speed, pause), without the window's own part.
+  const std::string& title() const { return title_; }
 
  private:
   // What the window gathered from the host, for the machine's thread to hand on.
   struct HostInput {
-    enum class Kind : uint8_t { key_byte, mouse_place, mouse_motion, mouse_buttons, screenshot, close, quit };
+    enum class Kind : uint8_t { key, mouse_place, mouse_motion, mouse_buttons, action, close, quit };
     Kind kind;
     int a = 0, b = 0;
   };
 
   void run_window(const WindowSettings& settings, std::promise<std::string>& opened);
   void post(HostInput input);
+  // Hands the gathered input on (in a pause only the hotkeys; the rest waits); false when the
+  // machine is to be powered off.
+  bool take_input(bool in_pause);
+  void act(HostAction action, bool down);
+  void key(int code, bool down, uint64_t now);
+  void wait_while_paused();
+  void step_speed(int direction);
+  void toggle_recording();
+  void stop_recording();
+  void update_title(bool now);
+  void set_window_title(const std::string& title);
   void take_screenshot(const ScreenImage& image);
 
   Settings settings_;
@@ -84,21 +115,39 @@ class SdlFrontend final : public Frontend {
   std::optional<ScreenImage> next_screen_;
   std::vector<HostInput> input_;
   std::vector<std::function<void(SdlWindow&)>> tasks_;
+  std::condition_variable input_ready_;  // input came (the machine's thread waits in a pause)
   uint64_t loops_ = 0;
   bool stopping_ = false;
+  bool pause_requested_ = false;  // the pause hotkey's state
+  bool holding_ = false;          // the machine's thread waits in the pause
 
   // The machine's thread only.
   unsigned close_requests_ = 0;
   bool quit_requested_ = false;
   bool screenshot_wanted_ = false;
+  bool fast_forward_ = false;
+  std::vector<HostInput> held_input_;  // what came during a pause, for when it ends
+  HeldKeys held_keys_;
   unsigned screenshot_number_ = 0;
   std::string last_screenshot_;
+  unsigned recording_number_ = 0;
+  std::string last_recording_;
+  std::unique_ptr<Recorder> recording_;
+  bool output_failed_ = false;
   std::chrono::steady_clock::time_point last_handed_{};
   bool handed_ = false;
+  ScreenImage last_screen_;  // the screen handed last
+  uint64_t screens_handed_ = 0;
+  // The title's figures: counted from one mark to the next, about a second of host time apart.
+  std::chrono::steady_clock::time_point title_mark_host_{};
+  uint64_t title_mark_emulated_ = 0;
+  uint64_t title_mark_handed_ = 0;
+  std::string figures_;  // "57 frames/s, 1.00x"
+  std::string title_;
 };
 
-// The settings of the options (scale, fullscreen, mouse capture), the title naming the machine
-// profile, and the directory loupe was started in for F12's screenshots.
+// The settings of the options (scale, fullscreen, fit, mouse capture), the machine profile for
+// the title, and the directory loupe was started in for the hotkeys' screenshots and recordings.
 SdlFrontend::Settings sdl_frontend_settings(const Options& options);
 
 // Opens the window frontend for a run; null with the reason when it cannot.

@@ -24,10 +24,23 @@ PixelRect fit_centred(int shape_w, int shape_h, int area_w, int area_h) {
 
 }  // namespace
 
-Placement place_screen(int screen_w, int screen_h, int area_w, int area_h) {
+Placement place_screen(int screen_w, int screen_h, int area_w, int area_h, Fit fit) {
   Placement placement;
   if (screen_w <= 0 || screen_h <= 0 || area_w <= 0 || area_h <= 0) return placement;
   const bool square_pixels = screen_w * 3 == screen_h * 4;
+  if (fit == Fit::sharp) {
+    placement.rect = fit_centred(4, 3, area_w, area_h);
+    placement.whole_multiple =
+        square_pixels && placement.rect.w % screen_w == 0 && placement.rect.w / screen_w == placement.rect.h / screen_h;
+    // The nearest whole factor on each axis: the smooth step after it is then less than half
+    // a prescaled pixel either way.
+    const auto nearest = [](int to, int from) { return std::max(1, (2 * to + from) / (2 * from)); };
+    if (!placement.whole_multiple) {
+      placement.prescale_x = nearest(placement.rect.w, screen_w);
+      placement.prescale_y = nearest(placement.rect.h, screen_h);
+    }
+    return placement;
+  }
   if (square_pixels) {
     const int scale = std::min(area_w / screen_w, area_h / screen_h);
     if (scale >= 1) {

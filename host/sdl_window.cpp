@@ -4,8 +4,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <optional>
 
 #include "host/sdl_keymap.h"
 
@@ -27,6 +30,12 @@ uint8_t button_bit(uint8_t sdl_button) {
   }
 }
 
+// The dummy and offscreen drivers draw into memory: there is no desktop to fit.
+bool has_desktop() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && SDL_strcasecmp(driver, "dummy") != 0 && SDL_strcasecmp(driver, "offscreen") != 0;
+}
+
 }  // namespace
 
 // SDL reaches the session bus (screensaver, input methods) through libdbus, which holds on to a
@@ -42,6 +51,30 @@ uint8_t button_bit(uint8_t sdl_button) {
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 #endif
 
+// A hotkey: the key, the modifiers it needs (Ctrl, Alt; exactly these), what it does.
+struct HotkeyBinding {
+  SDL_Scancode code;
+  bool ctrl, alt;
+  HostAction action;
+};
+
+constexpr std::array hotkey_bindings = {
+    HotkeyBinding{SDL_SCANCODE_RETURN, false, true, HostAction::fullscreen},
+    HotkeyBinding{SDL_SCANCODE_KP_ENTER, false, true, HostAction::fullscreen},
+    HotkeyBinding{SDL_SCANCODE_F1, true, false, HostAction::help},
+    HotkeyBinding{SDL_SCANCODE_F5, true, false, HostAction::screenshot},
+    HotkeyBinding{SDL_SCANCODE_F12, false, false, HostAction::screenshot},
+    HotkeyBinding{SDL_SCANCODE_F6, true, false, HostAction::record},
+    HotkeyBinding{SDL_SCANCODE_F7, true, false, HostAction::pause},
+    HotkeyBinding{SDL_SCANCODE_F10, true, false, HostAction::mouse_capture},
+    HotkeyBinding{SDL_SCANCODE_F11, true, false, HostAction::speed_down},
+    HotkeyBinding{SDL_SCANCODE_F12, true, false, HostAction::speed_up},
+    HotkeyBinding{SDL_SCANCODE_F12, false, true, HostAction::fast_forward},
+};
+
+// How long Ctrl+F1 shows the hotkeys in the title.
+constexpr Uint32 HELP_SHOWN_MS = 8000;
+
 struct SdlWindow::State {
   WindowSettings settings;
   WindowInput input;
@@ -49,14 +82,20 @@ struct SdlWindow::State {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int texture_w = 0, texture_h = 0;
+  // The sharp fit's prescaled picture (a render target), made again when its size changes.
+  SDL_Texture* prescaled = nullptr;
+  int prescaled_w = 0, prescaled_h = 0;
   Placement placement;
   bool grabbed = false;
-  // Keys whose make code went to the machine, so each gets its break (and none is left held
-  // when the window loses the keyboard).
+  // Keys whose make went to the machine, so each gets its break (and none is left held when
+  // the window loses the keyboard); hotkeys held down, to end an action held with its key.
   std::array<bool, SDL_NUM_SCANCODES> keys_down{};
+  std::array<std::optional<HostAction>, SDL_NUM_SCANCODES> hotkeys_down{};
   uint8_t buttons = 0;
   // Relative motion not yet a whole picture pixel.
   double motion_carry_x = 0, motion_carry_y = 0;
+  Uint32 help_until = 0;  // SDL ticks until which the title shows the hotkeys
+  uint64_t presents = 0, redraws = 0;
 
   // The window goes and the host's mouse comes back. SDL's video itself stays up until the
   // process ends: shutting it down would only unload the display libraries it opened (and
@@ -64,6 +103,7 @@ struct SdlWindow::State {
   ~State() {
     if (grabbed) SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_ShowCursor(SDL_ENABLE);
+    if (prescaled) SDL_DestroyTexture(prescaled);
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -75,30 +115,42 @@ struct SdlWindow::State {
     SDL_TLSCleanup();
   }
 
-  void send(const std::vector<uint8_t>& bytes) const {
-    if (!input.key_byte) return;
-    for (const uint8_t byte : bytes) input.key_byte(byte);
+  void key(int code, bool down) const {
+    if (input.key) input.key(code, down);
   }
 
-  void update_title() const {
+  std::string full_title() const {
+    if (help_until != 0) return "Loupe keys: " + hotkey_summary();
     std::string title = settings.title;
-    if (grabbed) title += " - Ctrl+F10 releases the mouse";
-    SDL_SetWindowTitle(window, title.c_str());
+    if (grabbed) title += " - " + std::string(hotkey_keys(HostAction::mouse_capture)) + " releases the mouse";
+    return title;
   }
+
+  void update_title() const { SDL_SetWindowTitle(window, full_title().c_str()); }
 
   void grab(bool on) {
     if (grabbed == on) return;
     if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) != 0) return;
     grabbed = on;
     motion_carry_x = motion_carry_y = 0;
+    // Buttons held across the change belong to the other way of moving the mouse.
+    if (buttons != 0) {
+      buttons = 0;
+      if (input.mouse_buttons) input.mouse_buttons(0);
+    }
     update_title();
   }
 
   void release_everything() {
     for (std::size_t code = 0; code < keys_down.size(); ++code) {
-      if (!keys_down[code]) continue;
-      keys_down[code] = false;
-      send(pc_key_bytes(static_cast<int>(code), false));
+      if (keys_down[code]) {
+        keys_down[code] = false;
+        key(static_cast<int>(code), false);
+      }
+      if (const auto held = hotkeys_down[code]) {
+        hotkeys_down[code].reset();
+        if (input.action) input.action(*held, false);
+      }
     }
     if (buttons != 0) {
       buttons = 0;
@@ -116,20 +168,29 @@ struct SdlWindow::State {
     dy = wh > 0 ? static_cast<int>(static_cast<long long>(wy) * dh / wh) : wy;
   }
 
+  void run(HostAction action) {
+    switch (action) {
+      case HostAction::fullscreen: toggle_fullscreen(); break;
+      case HostAction::mouse_capture: grab(!grabbed); break;
+      case HostAction::help:
+        help_until = std::max<Uint32>(SDL_GetTicks() + HELP_SHOWN_MS, 1);
+        update_title();
+        break;
+      default:
+        if (input.action) input.action(action, true);
+        break;
+    }
+  }
+
   // A hotkey, handled here and not passed on; true if the key was one.
   bool hotkey(const SDL_KeyboardEvent& key) {
     const SDL_Scancode code = key.keysym.scancode;
-    const Uint16 mod = key.keysym.mod;
-    if (code == SDL_SCANCODE_RETURN && (mod & KMOD_ALT)) {
-      if (!key.repeat) toggle_fullscreen();
-      return true;
-    }
-    if (code == SDL_SCANCODE_F12) {
-      if (!key.repeat && input.screenshot) input.screenshot();
-      return true;
-    }
-    if (code == SDL_SCANCODE_F10 && (mod & KMOD_CTRL)) {
-      if (!key.repeat) grab(false);
+    const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0, alt = (key.keysym.mod & KMOD_ALT) != 0;
+    for (const HotkeyBinding& binding : hotkey_bindings) {
+      if (binding.code != code || binding.ctrl != ctrl || binding.alt != alt) continue;
+      if (key.repeat) return true;
+      hotkeys_down[code] = binding.action;
+      run(binding.action);
       return true;
     }
     return false;
@@ -139,22 +200,25 @@ struct SdlWindow::State {
     const SDL_Scancode code = key.keysym.scancode;
     if (code < 0 || code >= SDL_NUM_SCANCODES) return;
     if (key.type == SDL_KEYDOWN) {
+      if (hotkeys_down[code] && key.repeat) return;
       if (hotkey(key)) return;
       // Auto-repeat sends the make code again, as the keyboard's typematic repeat does.
-      const std::vector<uint8_t> bytes = pc_key_bytes(code, true);
-      if (bytes.empty()) return;
+      if (pc_key_bytes(code, true).empty()) return;
       keys_down[code] = true;
-      send(bytes);
+      State::key(code, true);
+    } else if (const auto held = hotkeys_down[code]) {
+      hotkeys_down[code].reset();
+      if (*held == HostAction::fast_forward && input.action) input.action(*held, false);
     } else if (keys_down[code]) {
       keys_down[code] = false;
-      send(pc_key_bytes(code, false));
+      State::key(code, false);
     }
   }
 
   void on_motion(const SDL_MouseMotionEvent& motion) {
     if (placement.rect.w <= 0 || texture_w <= 0) return;
-    if (settings.mouse == MouseMode::captured) {
-      if (!grabbed || !input.mouse_motion) return;
+    if (grabbed) {
+      if (!input.mouse_motion) return;
       // Host motion scaled to picture pixels, so the emulated pointer keeps pace with the hand.
       int dw = 0, dh = 0, ww = 0, wh = 0;
       SDL_GetRendererOutputSize(renderer, &dw, &dh);
@@ -169,7 +233,7 @@ struct SdlWindow::State {
       if (whole_x != 0 || whole_y != 0) input.mouse_motion(static_cast<int>(whole_x), static_cast<int>(whole_y));
       return;
     }
-    if (!input.mouse_place) return;
+    if (settings.mouse == MouseMode::captured || !input.mouse_place) return;  // released: the desktop's
     int dx = 0, dy = 0;
     to_drawable(motion.x, motion.y, dx, dy);
     const ScreenPoint point = screen_point_at(placement, texture_w, texture_h, dx, dy);
@@ -193,28 +257,69 @@ struct SdlWindow::State {
 
   void on_window(const SDL_WindowEvent& event) {
     if (event.windowID != SDL_GetWindowID(window)) return;  // a window closed before this one
-    if (event.event == SDL_WINDOWEVENT_CLOSE && input.close) input.close();
-    if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-      release_everything();
-      if (settings.mouse == MouseMode::captured) grab(false);
+    switch (event.event) {
+      case SDL_WINDOWEVENT_CLOSE:
+        if (input.close) input.close();
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        release_everything();
+        grab(false);
+        break;
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // Nothing new from the machine, but the window needs its picture again.
+        redraw();
+        break;
+      default: break;
     }
   }
 
   void toggle_fullscreen() {
     const bool now = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window, now ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    redraw();
+  }
+
+  void redraw() {
+    draw();
+    SDL_RenderPresent(renderer);
+    ++redraws;
+  }
+
+  // The sharp fit's first step: the screen enlarged by whole factors into a render target.
+  SDL_Texture* prescale() {
+    const int w = texture_w * placement.prescale_x, h = texture_h * placement.prescale_y;
+    if (!prescaled || prescaled_w != w || prescaled_h != h) {
+      if (prescaled) SDL_DestroyTexture(prescaled);
+      prescaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+      prescaled_w = prescaled ? w : 0;
+      prescaled_h = prescaled ? h : 0;
+      if (!prescaled) return nullptr;
+    }
+    if (SDL_SetRenderTarget(renderer, prescaled) != 0) return nullptr;
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetTextureScaleMode(prescaled, SDL_ScaleModeLinear);
+    return prescaled;
   }
 
   void draw() {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    if (!texture) return;
     int dw = 0, dh = 0;
     SDL_GetRendererOutputSize(renderer, &dw, &dh);
-    placement = place_screen(texture_w, texture_h, dw, dh);
-    SDL_SetTextureScaleMode(texture, placement.whole_multiple ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    placement = texture ? place_screen(texture_w, texture_h, dw, dh, settings.fit) : Placement{};
+    SDL_Texture* source = texture;
+    if (texture && (placement.prescale_x > 1 || placement.prescale_y > 1)) {
+      if (SDL_Texture* enlarged = prescale()) source = enlarged;
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (!source) return;
+    if (source == texture) {
+      SDL_SetTextureScaleMode(texture, placement.whole_multiple ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    }
     const SDL_Rect destination{placement.rect.x, placement.rect.y, placement.rect.w, placement.rect.h};
-    SDL_RenderCopy(renderer, texture, nullptr, &destination);
+    SDL_RenderCopy(renderer, source, nullptr, &destination);
   }
 };
 
@@ -251,10 +356,15 @@ bool SdlWindow::open(const WindowSettings& settings, WindowInput input, std::str
   }
 
   unsigned scale = settings.scale;
+  SDL_Rect usable{0, 0, BASE_WIDTH, BASE_HEIGHT + DECORATION_MARGIN};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  const unsigned fitting = fitting_scale(usable.w, usable.h - DECORATION_MARGIN);
   if (scale == 0) {
-    SDL_Rect usable{0, 0, BASE_WIDTH, BASE_HEIGHT + DECORATION_MARGIN};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    scale = fitting_scale(usable.w, usable.h - DECORATION_MARGIN);
+    scale = fitting;
+  } else if (scale > fitting && has_desktop()) {
+    std::fprintf(stderr, "loupe: --scale %u does not fit the desktop (%d x %d); the window opens at scale %u\n",
+                 scale, usable.w, usable.h, fitting);
+    scale = fitting;
   }
   const int width = BASE_WIDTH * static_cast<int>(scale);
   const int height = BASE_HEIGHT * static_cast<int>(scale);
@@ -293,6 +403,7 @@ void SdlWindow::close() { state_.reset(); }
 void SdlWindow::present(const ScreenImage& image) {
   if (!state_ || image.width == 0 || image.height == 0) return;
   State& s = *state_;
+  ++s.presents;
   if (!s.texture || s.texture_w != image.width || s.texture_h != image.height) {
     if (s.texture) SDL_DestroyTexture(s.texture);
     s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, image.width,
@@ -322,6 +433,10 @@ void SdlWindow::present(const ScreenImage& image) {
 void SdlWindow::pump_events() {
   if (!state_) return;
   State& s = *state_;
+  if (s.help_until != 0 && SDL_TICKS_PASSED(SDL_GetTicks(), s.help_until)) {
+    s.help_until = 0;
+    s.update_title();
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
@@ -354,6 +469,16 @@ bool SdlWindow::fullscreen() const {
 }
 
 bool SdlWindow::mouse_grabbed() const { return state_ && state_->grabbed; }
+
+void SdlWindow::set_mouse_captured(bool captured) {
+  if (state_) state_->grab(captured);
+}
+
+std::string SdlWindow::title() const { return state_ ? state_->full_title() : std::string(); }
+
+uint64_t SdlWindow::presents() const { return state_ ? state_->presents : 0; }
+
+uint64_t SdlWindow::redraws() const { return state_ ? state_->redraws : 0; }
 
 uint32_t SdlWindow::id() const { return state_ ? SDL_GetWindowID(state_->window) : 0; }
 

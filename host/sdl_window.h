@@ -1,8 +1,8 @@
 // The window: SDL2 shows the emulated screen and takes the host's keyboard and mouse.
 //
-// The frontend drives it from the machine's frame hook: present() once per frame, then
-// pump_events(). Nothing here runs on another thread, and presenting never waits for the host
-// display's refresh (no vertical sync), so the window cannot slow the emulated machine.
+// The frontend drives it from the window's thread: present() when the screen changed, then
+// pump_events(); an exposed or resized window is drawn again from the last picture. Presenting
+// never waits for the host display's refresh (no vertical sync).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/hotkeys.h"
 #include "host/screen_image.h"
 #include "host/sdl_layout.h"
 
@@ -23,8 +24,11 @@ enum class MouseMode {
 };
 
 struct WindowSettings {
-  unsigned scale = 0;  // the window is 640 x 480 times this; 0: the largest that fits the desktop
+  // The window is 640 x 480 times this; 0: the largest that fits the desktop. A scale larger
+  // than the desktop is brought down to what fits, with a warning.
+  unsigned scale = 0;
   bool fullscreen = false;
+  Fit fit = Fit::whole;
   MouseMode mouse = MouseMode::seamless;
   std::string title = "Loupe";
   // Refuse SDL's drivers that show nothing (offscreen, dummy), which SDL falls back on when the
@@ -34,11 +38,12 @@ struct WindowSettings {
 
 // Where the window sends what the host's devices do.
 struct WindowInput {
-  std::function<void(uint8_t)> key_byte;          // scan-code set 1 bytes
+  std::function<void(int, bool)> key;             // an SDL scancode went down (true) or up
   std::function<void(int, int)> mouse_place;      // the picture pixel under the host pointer
   std::function<void(int, int)> mouse_motion;     // relative motion in picture pixels
   std::function<void(uint8_t)> mouse_buttons;     // bit 0 left, 1 right, 2 middle
-  std::function<void()> screenshot;               // F12
+  // A hotkey the window does not handle itself went down (true) or, for one held, came up.
+  std::function<void(HostAction, bool)> action;
   std::function<void()> close;                    // the user closed the window
   std::function<void()> quit;                     // Ctrl+C or SIGTERM: end now
 };
@@ -60,14 +65,22 @@ class SdlWindow {
   // Shows a screen: its pixels through its palette into a streaming texture at the screen's own
   // size, which the renderer scales into the window.
   void present(const ScreenImage& image);
-  // Takes every host event that is waiting: keys and mouse go to the input, the hotkeys
-  // (Alt+Enter fullscreen, F12 screenshot, Ctrl+F10 release of a captured mouse) stay here.
+  // Takes every host event that is waiting: keys and mouse go to the input, the hotkeys stay
+  // here (fullscreen, mouse capture and help handled at once, the others as actions).
   void pump_events();
 
+  // The title (the window adds the mouse's release key while it holds the mouse, and shows the
+  // hotkeys instead for a few seconds after Ctrl+F1).
   void set_title(const std::string& title);
+  std::string title() const;
   void toggle_fullscreen();
   bool fullscreen() const;
   bool mouse_grabbed() const;
+  // Grabs the mouse (relative motion), or gives it back to the desktop.
+  void set_mouse_captured(bool captured);
+  // Pictures presented since the window opened, and draws of the last one again (expose, resize).
+  uint64_t presents() const;
+  uint64_t redraws() const;
   // SDL's number for the window (its events carry it).
   uint32_t id() const;
   // Where the last present put the picture in the drawable area, and that area's size.

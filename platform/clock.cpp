@@ -33,10 +33,10 @@ int64_t host_ns() {
       .count();
 }
 
-// Real-time mode: the emulated clock follows the host clock.
+// Real-time mode: the emulated clock follows the host clock, at the chosen rate from its anchor.
 uint64_t wall_target() {
-  const double elapsed = static_cast<double>(host_ns() - clock.wall_origin_ns);
-  return static_cast<uint64_t>(std::max(0.0, elapsed));
+  const double elapsed = static_cast<double>(host_ns() - clock.wall_origin_ns) * clock.rate;
+  return clock.anchor_now + static_cast<uint64_t>(std::max(0.0, elapsed));
 }
 
 // The first tick after a moment.
@@ -111,7 +111,7 @@ void run_until(uint64_t moment) {
 
 void charge(uint64_t ns) {
   uint64_t target = clock.now + ns;
-  if (host.profile.real_time) {
+  if (host.profile.real_time && clock.rate > 0) {
     const uint64_t wall = wall_target();
     if (wall > target + STALL_NS) {
       run_until(target);
@@ -133,6 +133,14 @@ void charge(uint64_t ns) {
 }  // namespace dev
 
 uint64_t now_ns() { return dev::clock.now; }
+
+void set_time_rate(double rate) {
+  dev::clock.rate = rate > 0 ? rate : 0;
+  dev::clock.anchor_now = dev::clock.now;
+  dev::clock.wall_origin_ns = dev::host_ns();
+}
+
+double time_rate() { return dev::clock.rate; }
 
 void advance_ns(uint64_t ns) {
   const uint64_t end = dev::clock.now + ns;

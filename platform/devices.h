@@ -38,7 +38,11 @@ struct Clock {
   uint64_t frame_start = 0;       // start of the current display frame (its retrace begins here)
   uint64_t frame_period = 0;      // ns per frame at the current mode's refresh
   uint64_t next_frame = 0;
-  int64_t wall_origin_ns = 0;     // host clock at power-on (real-time mode)
+  // Real-time mode: the emulated clock follows the host's from an anchor, at a rate (emulated
+  // per host second; 0 leaves it unpaced, as fast as the host computes).
+  int64_t wall_origin_ns = 0;     // host clock at the anchor
+  uint64_t anchor_now = 0;        // emulated time at the anchor
+  double rate = 1.0;
 };
 extern Clock clock;
 void reset_clock();

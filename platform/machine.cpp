@@ -56,6 +56,11 @@ void power_on(const Profile& profile) {
 }
 
 const Profile& profile() { return dev::host.profile; }
+
+void set_bus_speed(uint32_t video_bus_bytes_per_second, uint32_t port_access_ns) {
+  dev::host.profile.video_bus_bytes_per_second = video_bus_bytes_per_second;
+  dev::host.profile.port_access_ns = port_access_ns;
+}
 void set_frame_hook(std::function<void()> hook) { dev::host.frame_hook = std::move(hook); }
 const Counters& counters() { return dev::host.counters; }
 const std::string& stdout_text() { return dev::host.stdout_text; }

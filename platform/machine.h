@@ -56,6 +56,15 @@ const Profile& profile();
 uint64_t now_ns();
 // Lets emulated time pass (delivering whatever falls due), as if the program waited.
 void advance_ns(uint64_t ns);
+// Real-time mode: from this moment the emulated clock runs at `rate` times the host clock (1 is
+// real time, 0 drops the pacing: the machine runs as fast as the host computes it). Host time
+// that passed before the call is never caught up, so calling it after the machine was held (a
+// pause) resumes from where the clock stood. Virtual time ignores the rate.
+void set_time_rate(double rate);
+double time_rate();
+// Changes the video bus figures of the running machine (see Profile): from the next transfer
+// on, the window and the ports cost what the new bus takes.
+void set_bus_speed(uint32_t video_bus_bytes_per_second, uint32_t port_access_ns);
 
 // Called at the start of every modelled vertical retrace (about 60 Hz in graphics modes, 70 Hz in
 // text mode), from inside whatever machine call crossed that moment. Frontends present the screen

@@ -11,6 +11,7 @@
 #include "host/dom_keymap.h"
 #include "host/screen_image.h"
 #include "host/screen_mouse.h"
+#include "host/script.h"
 #include "host/state_dump.h"
 #include "host/text_blink.h"
 #include "platform/machine.h"
@@ -99,7 +100,8 @@ uint8_t button_bit(int dom_button) {
 
 }  // namespace
 
-WebFrontend::WebFrontend(WebSettings settings) : settings_(std::move(settings)) {
+WebFrontend::WebFrontend(WebSettings settings)
+    : settings_(std::move(settings)), held_keys_(TAP_HOLD_NS, TAP_GAP_NS) {
   std::sort(settings_.shot_seconds.begin(), settings_.shot_seconds.end());
 }
 
@@ -109,7 +111,8 @@ WebFrontend::~WebFrontend() {
 
 void WebFrontend::start() {
   input_.clear();
-  held_keys_.clear();
+  down_keys_.clear();
+  held_keys_ = HeldKeys(TAP_HOLD_NS, TAP_GAP_NS);
   buttons_ = 0;
   next_shot_ = 0;
   origin_ms_ = last_yield_ms_ = emscripten_get_now();
@@ -120,15 +123,20 @@ void WebFrontend::start() {
 
 FrameResult WebFrontend::frame() {
   if (!running_) return FrameResult::carry_on;
-  for (const Input& in : input_) {
+  const auto send = [](const std::vector<uint8_t>& bytes) {
+    for (const uint8_t byte : bytes) pc::keyboard_byte(byte);
+  };
+  const uint64_t at = pc::now_ns();
+  for (Input& in : input_) {
     switch (in.kind) {
-      case Input::Kind::key_byte: pc::keyboard_byte(static_cast<uint8_t>(in.a)); break;
+      case Input::Kind::key: held_keys_.key(in.a, in.b != 0, std::move(in.bytes), at, send); break;
       case Input::Kind::mouse_place: place_mouse_on_picture(in.a, in.b); break;
       case Input::Kind::mouse_motion: pc::mouse_motion(in.a, in.b); break;
       case Input::Kind::mouse_buttons: pc::mouse_buttons(static_cast<uint8_t>(in.a)); break;
     }
   }
   input_.clear();
+  held_keys_.due(at, send);
 
   const uint64_t now = pc::now_ns();
   const auto& shots = settings_.shot_seconds;
@@ -200,24 +208,30 @@ void WebFrontend::keep_shot(double seconds) {
                   image.palette.data(), pc::dac(), screen_hash.c_str(), dac_hash.c_str());
 }
 
+void WebFrontend::queue_key(const std::string& code, bool pressed) {
+  const std::vector<uint8_t> make = dom_key_bytes(code, true);
+  // The key's id for the hold: its make code.
+  int id = 0;
+  for (std::size_t i = 0; i < make.size() && i < 3; ++i) id = id << 8 | make[i];
+  input_.push_back({Input::Kind::key, id, pressed ? 1 : 0, dom_key_bytes(code, pressed)});
+}
+
 void WebFrontend::key(const char* code, bool pressed) {
-  const auto held = std::find(held_keys_.begin(), held_keys_.end(), code);
-  if (pressed && held == held_keys_.end()) held_keys_.emplace_back(code);
+  const auto down = std::find(down_keys_.begin(), down_keys_.end(), code);
+  if (pressed && down == down_keys_.end()) down_keys_.emplace_back(code);
   if (!pressed) {
-    if (held == held_keys_.end()) return;  // went down before the page had the focus
-    held_keys_.erase(held);
+    if (down == down_keys_.end()) return;  // went down before the page had the focus
+    down_keys_.erase(down);
   }
   // Auto-repeat (a key down that is held already) sends the make code again, as the keyboard's
   // typematic repeat does.
-  for (const uint8_t byte : dom_key_bytes(code, pressed)) input_.push_back({Input::Kind::key_byte, byte});
+  queue_key(code, pressed);
 }
 
 void WebFrontend::release_held_keys() {
   // Keys held when the page loses the focus would never see their release: release them now.
-  for (const std::string& code : held_keys_) {
-    for (const uint8_t byte : dom_key_bytes(code, false)) input_.push_back({Input::Kind::key_byte, byte});
-  }
-  held_keys_.clear();
+  for (const std::string& code : down_keys_) queue_key(code, false);
+  down_keys_.clear();
   if (buttons_ != 0) {
     buttons_ = 0;
     input_.push_back({Input::Kind::mouse_buttons, 0});

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/frontend.h"
+#include "host/held_keys.h"
 #include "host/sdl_layout.h"
 
 namespace host {
@@ -44,10 +45,13 @@ class WebFrontend final : public Frontend {
 
  private:
   struct Input {
-    enum class Kind : uint8_t { key_byte, mouse_place, mouse_motion, mouse_buttons };
+    enum class Kind : uint8_t { key, mouse_place, mouse_motion, mouse_buttons };
     Kind kind;
-    int a = 0, b = 0;
+    int a = 0, b = 0;            // key: its id and whether it went down
+    std::vector<uint8_t> bytes;  // key: what the keyboard sends
   };
+
+  void queue_key(const std::string& code, bool pressed);
 
   void present();
   void keep_shot(double seconds);
@@ -55,7 +59,8 @@ class WebFrontend final : public Frontend {
 
   WebSettings settings_;
   std::vector<Input> input_;
-  std::vector<std::string> held_keys_;  // DOM codes of the keys down now
+  std::vector<std::string> down_keys_;  // DOM codes of the keys down now
+  HeldKeys held_keys_;                  // quick presses held long enough for the program's poll
   uint8_t buttons_ = 0;
   double motion_carry_x_ = 0, motion_carry_y_ = 0;
 

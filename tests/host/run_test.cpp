@@ -152,7 +152,9 @@ class CountingFrontend final : public host::Frontend {
   host::FrameResult frame() override { return host::FrameResult::carry_on; }
   void hold_last_screen() override { ++holds; }
   void stop() override { ++stops; }
+  bool output_failed() const override { return failed; }
   int holds = 0, stops = 0;
+  bool failed = false;  // as when a screenshot key's file could not be written
 };
 
 TEST_F(HostRun, AWindowHoldsTheLastScreenOnlyWhenTheProgramEndedByItself) {
@@ -164,6 +166,14 @@ TEST_F(HostRun, AWindowHoldsTheLastScreenOnlyWhenTheProgramEndedByItself) {
     EXPECT_EQ(frontend.holds, exit_at_end ? 0 : 1);
     EXPECT_EQ(frontend.stops, 1);
   }
+}
+
+TEST_F(HostRun, AScreenshotTheFrontendCouldNotWriteTurnsTheStatusTo4) {
+  options_.exit_at_end = true;
+  CountingFrontend frontend;
+  frontend.failed = true;
+  host::Run run(options_, &frontend, std::nullopt);
+  EXPECT_EQ(run.execute([] { return 0; }), 4);
 }
 
 TEST_F(HostRun, AnOutputThatFailsTurnsTheStatusTo4ButAStoppedStartKeeps1) {

@@ -44,6 +44,38 @@ TEST_P(PlaceScreen, RectangleAndSharpness) {
 INSTANTIATE_TEST_SUITE_P(Windows, PlaceScreen, ::testing::ValuesIn(placement_cases),
                          [](const auto& case_info) { return std::string(case_info.param.name); });
 
+// The sharp fit fills the height of a 1080-line desktop with every mode; the prescale is the
+// nearest whole factor, so the smooth last step is small.
+struct SharpCase {
+  const char* name;
+  int screen_w, screen_h, area_w, area_h;
+  PixelRect rect;
+  int prescale_x, prescale_y;
+  bool whole_multiple;
+};
+
+const SharpCase sharp_cases[] = {
+    {"FullHdFillsTheHeight", 640, 480, 1920, 1080, {240, 0, 1440, 1080}, 2, 2, false},
+    {"ExactMultipleNeedsNoPrescale", 640, 480, 1280, 960, {0, 0, 1280, 960}, 1, 1, true},
+    {"TextModeOnFullHd", 720, 400, 1920, 1080, {240, 0, 1440, 1080}, 2, 3, false},
+    {"SmallerThanTheScreen", 640, 480, 400, 300, {0, 0, 400, 300}, 1, 1, false},
+    {"FourKDesktop", 640, 480, 3840, 2160, {480, 0, 2880, 2160}, 5, 5, false},
+};
+
+class SharpFit : public ::testing::TestWithParam<SharpCase> {};
+
+TEST_P(SharpFit, FillsTheHeightAfterAWholePrescale) {
+  const SharpCase& c = GetParam();
+  const Placement placement = host::place_screen(c.screen_w, c.screen_h, c.area_w, c.area_h, host::Fit::sharp);
+  EXPECT_EQ(placement.rect, c.rect);
+  EXPECT_EQ(placement.prescale_x, c.prescale_x);
+  EXPECT_EQ(placement.prescale_y, c.prescale_y);
+  EXPECT_EQ(placement.whole_multiple, c.whole_multiple);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, SharpFit, ::testing::ValuesIn(sharp_cases),
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
+
 TEST(PlaceScreenEdges, EmptyAreaOrScreenPlacesNothing) {
   EXPECT_EQ(host::place_screen(640, 480, 0, 480).rect, PixelRect{});
   EXPECT_EQ(host::place_screen(0, 0, 640, 480).rect, PixelRect{});

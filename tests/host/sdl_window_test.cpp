@@ -15,16 +15,21 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <future>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/png_writer.h"
 #include "host/screen_image.h"
 #include "host/sdl_frontend.h"
+#include "host/video_recorder.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "tests/host/video_decode.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/scratch_folder.h"
 
@@ -194,8 +199,37 @@ TEST_P(WindowTest, ScriptedKeysReachTheKeyboardControllerAsSet1Bytes) {
   push_key(SDL_SCANCODE_RSHIFT, false);
   tap_key(SDL_SCANCODE_KP_8);
   run_ms(200);
-  EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x2A, 0x1E, 0x9E, 0xAA, 0xE0, 0x48, 0xE0, 0xC8, 0xE0, 0x1C, 0xE0,
-                                              0x9C, 0x1C, 0x9C, 0x36, 0xB6, 0x48, 0xC8}));
+  // Each key is held for a tap's time, so the makes come first and the breaks a moment later,
+  // each key's bytes in their order.
+  EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x2A, 0x1E, 0xE0, 0x48, 0xE0, 0x1C, 0x1C, 0x36, 0x48, 0x9E, 0xAA,
+                                              0xE0, 0xC8, 0xE0, 0x9C, 0x9C, 0xB6, 0xC8}));
+}
+
+// A key up sooner than a tap's hold (xdotool's 12 ms, the close's Escape) comes up only after
+// the hold, so a program looking at its key table once a frame sees it down; a key held longer
+// comes up when it does. The next press of the same key waits for the gap after that.
+TEST_P(WindowTest, AQuickKeyIsHeldForATapsTime) {
+  open();
+  std::vector<std::pair<uint64_t, uint8_t>> timed;
+  pc::set_protected_vector(0x09, {pc::code_offset(+[] {
+                                    bytes_seen.push_back(pc::inportb(0x60));
+                                    pc::outportb(0x20, 0x20);
+                                  }),
+                                  pc::code_selector()});
+  on_frame_ = [&] {
+    while (timed.size() < bytes_seen.size()) timed.emplace_back(pc::now_ns(), bytes_seen[timed.size()]);
+  };
+  const uint64_t start = pc::now_ns();
+  tap_key(SDL_SCANCODE_Y);
+  tap_key(SDL_SCANCODE_Y);
+  run_ms(400);
+  ASSERT_EQ(bytes_seen, (std::vector<uint8_t>{0x15, 0x95, 0x15, 0x95}));
+  ASSERT_EQ(timed.size(), 4u);
+  const auto ms = [&](std::size_t i) { return static_cast<double>(timed[i].first - start) / 1e6; };
+  // Bytes go out at retraces, so each span may fall short by up to one frame (14.3 ms in text mode).
+  EXPECT_GE(ms(1) - ms(0), 85.0) << "the first break came too soon";
+  EXPECT_GE(ms(2) - ms(1), 35.0) << "the second make did not wait for the gap";
+  EXPECT_GE(ms(3) - ms(2), 85.0);
 }
 
 TEST_P(WindowTest, AutoRepeatSendsTheMakeCodeAgain) {
@@ -204,7 +238,7 @@ TEST_P(WindowTest, AutoRepeatSendsTheMakeCodeAgain) {
   push_key(SDL_SCANCODE_A, true, KMOD_NONE, true);
   push_key(SDL_SCANCODE_A, true, KMOD_NONE, true);
   push_key(SDL_SCANCODE_A, false);
-  run_ms(100);
+  run_ms(200);
   EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x1E, 0x1E, 0x1E, 0x9E}));
 }
 
@@ -222,8 +256,8 @@ TEST_P(WindowTest, HotkeysStayWithTheHost) {
   push_key(SDL_SCANCODE_LCTRL, false);
   // F10 alone is the machine's key.
   tap_key(SDL_SCANCODE_F10);
-  run_ms(200);
-  EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x38, 0xB8, 0x1D, 0x9D, 0x44, 0xC4}));
+  run_ms(300);
+  EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x38, 0x1D, 0x44, 0xB8, 0x9D, 0xC4}));
   EXPECT_FALSE(frontend_.last_screenshot().empty());
   EXPECT_TRUE(std::filesystem::exists(frontend_.last_screenshot()));
   if (driver_ == "x11") {
@@ -246,7 +280,7 @@ TEST_P(WindowTest, KeysHeldWhenTheWindowLosesTheKeyboardAreReleased) {
 TEST_P(WindowTest, FirstCloseTypesEscapeAndTheSecondPowersOff) {
   open();
   push_window_event(SDL_WINDOWEVENT_CLOSE, window_id());
-  run_ms(100);
+  run_ms(200);
   EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x01, 0x81}));
   EXPECT_FALSE(powered_off_);
   EXPECT_EQ(frontend_.close_requests(), 1u);
@@ -409,6 +443,128 @@ TEST_P(WindowTest, ACapturedMouseMovesRelativelyUntilCtrlF10ReleasesIt) {
   run_ms(20);
   EXPECT_TRUE(mouse_grabbed());
   EXPECT_EQ(pc::mouse_driver_state().buttons, 0);
+}
+
+void tap_hotkey(SDL_Scancode code, Uint16 mod) {
+  const SDL_Scancode modifier = (mod & KMOD_LALT) ? SDL_SCANCODE_LALT : SDL_SCANCODE_LCTRL;
+  push_key(modifier, true, mod);
+  tap_key(code, mod);
+  push_key(modifier, false);
+}
+
+// Waits (host time) until `condition` holds, for at most two seconds.
+bool eventually(const std::function<bool()>& condition) {
+  for (int i = 0; i < 400 && !condition(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return condition();
+}
+
+TEST_P(WindowTest, AStillScreenIsHandedToTheWindowOnce) {
+  open();
+  show_test_picture();
+  run_ms(100);
+  const uint64_t handed = frontend_.screens_handed();
+  const auto presents = ask<uint64_t>([](host::SdlWindow& w) { return w.presents(); });
+  run_ms(500);  // 30 retraces of the same picture
+  EXPECT_EQ(frontend_.screens_handed(), handed);
+  EXPECT_EQ(ask<uint64_t>([](host::SdlWindow& w) { return w.presents(); }), presents);
+  pc::outportb(0x3C8, 5);  // one colour changes: that is a new screen
+  for (int i = 0; i < 3; ++i) pc::outportb(0x3C9, 63);
+  run_ms(50);
+  EXPECT_EQ(frontend_.screens_handed(), handed + 1);
+}
+
+// The pause holds the machine's thread inside the frame hook: emulated time and the screen stand
+// still, the title says so, and the same hotkey lets the machine run on.
+TEST_P(WindowTest, PauseStopsTheEmulatedClockUntilResumed) {
+  open();
+  show_test_picture();
+  run_ms(50);
+  tap_hotkey(SDL_SCANCODE_F7, KMOD_LCTRL);
+  std::thread machine([this] { run_ms(1000); });
+  ASSERT_TRUE(eventually([this] { return frontend_.paused(); }));
+  const uint64_t held_at = pc::now_ns();
+  const std::vector<uint8_t> screen = host::capture_screen().to_rgb();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(pc::now_ns(), held_at) << "emulated time moved in the pause";
+  EXPECT_EQ(host::capture_screen().to_rgb(), screen);
+  EXPECT_NE(frontend_.title().find("paused"), std::string::npos) << frontend_.title();
+  EXPECT_TRUE(eventually([this] {
+    return ask<std::string>([](host::SdlWindow& w) { return w.title(); }).find("paused") != std::string::npos;
+  }));
+  tap_hotkey(SDL_SCANCODE_F7, KMOD_LCTRL);
+  machine.join();
+  EXPECT_FALSE(frontend_.paused());
+  EXPECT_GE(pc::now_ns(), held_at + 500'000'000u) << "the run did not go on after the pause";
+  EXPECT_EQ(frontend_.title().find("paused"), std::string::npos) << frontend_.title();
+}
+
+TEST_P(WindowTest, SpeedStepsMoveAlongTheBusTableAndStopAtItsEnds) {
+  open();
+  tap_hotkey(SDL_SCANCODE_F12, KMOD_LCTRL);  // isa -> vlb
+  run_ms(50);
+  EXPECT_EQ(pc::profile().video_bus_bytes_per_second, 16'000'000u);
+  EXPECT_NE(frontend_.title().find("VESA local bus 16 MB/s"), std::string::npos) << frontend_.title();
+  for (int i = 0; i < 5; ++i) tap_hotkey(SDL_SCANCODE_F11, KMOD_LCTRL);
+  run_ms(50);
+  EXPECT_EQ(pc::profile().video_bus_bytes_per_second, 1'000'000u) << "the slowest bus is the end";
+  EXPECT_EQ(pc::profile().port_access_ns, 1000u);
+  // The program's keys were not touched: only Ctrl went through, as the modifier it is.
+  for (const uint8_t byte : bytes_seen) EXPECT_TRUE(byte == 0x1D || byte == 0x9D) << int(byte);
+}
+
+TEST_P(WindowTest, TheRecordingHotkeyWritesTheNextFreeNumberedVideo) {
+  open();
+  show_test_picture();
+  std::ofstream(shots_ / "loupe-0001.mkv") << "someone else's";
+  tap_hotkey(SDL_SCANCODE_F6, KMOD_LCTRL);
+  run_ms(300);
+  EXPECT_TRUE(frontend_.recording());
+  EXPECT_NE(frontend_.title().find("recording"), std::string::npos);
+  tap_hotkey(SDL_SCANCODE_F6, KMOD_LCTRL);
+  run_ms(50);
+  EXPECT_FALSE(frontend_.recording());
+  EXPECT_EQ(frontend_.last_recording(), (shots_ / "loupe-0002.mkv").string());
+  std::vector<loupe_test::DecodedFrame> frames;
+  std::string error;
+  ASSERT_TRUE(loupe_test::decode_video(frontend_.last_recording(), frames, error)) << error;
+  ASSERT_GE(frames.size(), 10u);
+  EXPECT_EQ(frames.back().rgb, host::video_frame_rgb(host::capture_screen()));
+  std::ifstream first(shots_ / "loupe-0001.mkv");
+  std::string kept;
+  std::getline(first, kept);
+  EXPECT_EQ(kept, "someone else's");
+}
+
+TEST_P(WindowTest, TheTitleCountsFramesAndSpeedOnceASecond) {
+  open();
+  show_test_picture();
+  // Real time would take a second of waiting; the figures are of host time in any case.
+  for (int i = 0; i < 30; ++i) {
+    pc::outportb(0x3C8, 0);
+    pc::outportb(0x3C9, static_cast<uint8_t>(i));
+    run_ms(40);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  run_ms(20);
+  const std::string title = frontend_.title();
+  EXPECT_EQ(title.rfind("Loupe - et4000, 16-bit ISA 3 MB/s, virtual time - ", 0), 0u) << title;
+  EXPECT_NE(title.find(" frames/s, "), std::string::npos) << title;
+  EXPECT_NE(title.find("x - Ctrl+F1 keys"), std::string::npos) << title;
+  tap_hotkey(SDL_SCANCODE_F1, KMOD_LCTRL);
+  run_ms(20);
+  EXPECT_EQ(ask<std::string>([](host::SdlWindow& w) { return w.title(); }), "Loupe keys: " + host::hotkey_summary());
+}
+
+TEST_P(WindowTest, MouseCaptureTogglesAndTheTitleNamesItsRelease) {
+  open();
+  tap_hotkey(SDL_SCANCODE_F10, KMOD_LCTRL);
+  run_ms(20);
+  if (!mouse_grabbed()) GTEST_SKIP() << "this video driver has no relative mouse mode";
+  EXPECT_NE(ask<std::string>([](host::SdlWindow& w) { return w.title(); }).find("Ctrl+F10 releases the mouse"),
+            std::string::npos);
+  tap_hotkey(SDL_SCANCODE_F10, KMOD_LCTRL);
+  run_ms(20);
+  EXPECT_FALSE(mouse_grabbed());
 }
 
 TEST(WindowSettings, TheCommandLineChoosesScaleFullscreenMouseAndTheTitleNamesTheMachine) {

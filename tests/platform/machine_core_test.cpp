@@ -2,7 +2,9 @@
 // controller's one-byte-at-a-time presentation, DPMI memory blocks and real-mode calls.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "platform/machine.h"
 #include "platform/pc.h"
@@ -199,6 +201,36 @@ TEST_F(MachineCore, ClockCountsHundredthsSincePowerOn) {
   EXPECT_EQ(pc::clock_hundredths(), 0u);
   pc::delay_ms(1234);
   EXPECT_EQ(pc::clock_hundredths(), 123u);
+}
+
+// In real time the clock follows the host's from the last change of rate: host time spent with
+// the machine held (a pause) is not caught up afterwards, and rate 0 leaves the clock unpaced.
+TEST_F(MachineCore, RealTimeFollowsTheHostClockFromTheLastChangeOfRate) {
+  pc::Profile profile;
+  profile.real_time = true;
+  pc::power_on(profile);
+  pc::delay_ms(20);
+  const auto held_for = std::chrono::milliseconds(200);
+  std::this_thread::sleep_for(held_for);
+  pc::set_time_rate(1.0);
+  const uint64_t resumed_at = pc::now_ns();
+  pc::delay_ms(1);
+  EXPECT_LT(pc::now_ns() - resumed_at, 100'000'000u) << "the held time was caught up";
+
+  pc::set_time_rate(0.0);
+  EXPECT_EQ(pc::time_rate(), 0.0);
+  std::this_thread::sleep_for(held_for);
+  const uint64_t before = pc::now_ns();
+  pc::advance_ns(1000);
+  EXPECT_EQ(pc::now_ns() - before, 1000u) << "unpaced, the clock moves by modelled costs only";
+}
+
+TEST_F(MachineCore, TheBusSpeedChangesWhileTheMachineRuns) {
+  pc::set_bus_speed(16'000'000, 250);
+  EXPECT_EQ(pc::profile().video_bus_bytes_per_second, 16'000'000u);
+  const uint64_t before = pc::now_ns();
+  pc::inportb(0x3DA);
+  EXPECT_EQ(pc::now_ns() - before, 250u);
 }
 
 }  // namespace

@@ -1,0 +1,383 @@
+// The video recorder: FFmpeg's encoder and muxer, fed one frame per refresh, each stamped with
+// its emulated time in milliseconds (Matroska's own unit; the other containers take it too).
+#include "host/video_recorder.h"
+
+#include "host/output_file.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/error.h>
+#include <libavutil/log.h>
+#include <libavutil/opt.h>
+}
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+
+namespace host {
+
+namespace {
+
+constexpr AVRational MILLISECONDS{1, 1000};
+constexpr uint64_t NS_PER_MS = 1'000'000;
+
+constexpr std::array video_formats = {
+    VideoFormat{".mkv", "matroska"},
+    VideoFormat{".webm", "webm"},
+    VideoFormat{".mp4", "mp4"},
+};
+
+// An encoder that keeps every colour exactly, with the settings that make it so.
+struct LosslessEncoder {
+  const char* name;
+  AVPixelFormat pixels;
+  std::array<std::pair<const char*, const char*>, 4> options;
+};
+
+// H.264's RGB form at quantiser 0 is lossless and predicts from earlier frames; "veryfast"
+// keeps up with 60 frames a second on one core. FFV1 codes every frame alone: larger, but it
+// is FFmpeg's own and always there. VP9 is WebM's lossless codec.
+constexpr LosslessEncoder h264_rgb{"libx264rgb", AV_PIX_FMT_BGR0, {{{"qp", "0"}, {"preset", "veryfast"}}}};
+constexpr LosslessEncoder ffv1{"ffv1", AV_PIX_FMT_BGR0, {{{"level", "3"}, {"slicecrc", "1"}}}};
+constexpr LosslessEncoder vp9{
+    "libvpx-vp9", AV_PIX_FMT_GBRP, {{{"lossless", "1"}, {"deadline", "realtime"}, {"cpu-used", "8"}, {"row-mt", "1"}}}};
+
+// The encoders to try for a container, best first.
+std::vector<const LosslessEncoder*> encoders_for(const VideoFormat& format) {
+  if (std::strcmp(format.muxer, "webm") == 0) return {&vp9};
+  if (std::strcmp(format.muxer, "mp4") == 0) return {&h264_rgb};
+  return {&h264_rgb, &ffv1};
+}
+
+std::string av_message(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, text, sizeof text);
+  return text;
+}
+
+std::string lower_extension(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension;
+}
+
+}  // namespace
+
+const VideoFormat* video_format_for(const std::string& path) {
+  const std::string extension = lower_extension(path);
+  for (const VideoFormat& format : video_formats) {
+    if (extension == format.extension) return &format;
+  }
+  return nullptr;
+}
+
+std::vector<uint8_t> video_frame_rgb(const ScreenImage& image) {
+  std::vector<uint8_t> rgb(static_cast<std::size_t>(VIDEO_WIDTH) * VIDEO_HEIGHT * 3, 0);
+  if (image.width == 0 || image.height == 0) return rgb;
+  uint8_t* out = rgb.data();
+  for (int y = 0; y < VIDEO_HEIGHT; ++y) {
+    const int source_y = y * image.height / VIDEO_HEIGHT;
+    const uint8_t* row = image.pixels.data() + static_cast<std::size_t>(source_y) * image.width;
+    for (int x = 0; x < VIDEO_WIDTH; ++x) {
+      const uint8_t* colour = &image.palette[row[x * image.width / VIDEO_WIDTH] * 3u];
+      *out++ = colour[0];
+      *out++ = colour[1];
+      *out++ = colour[2];
+    }
+  }
+  return rgb;
+}
+
+struct VideoRecorder::State {
+  std::string path;
+  OutputFile output;
+  AVIOContext* io = nullptr;
+  uint64_t position = 0, bytes = 0;  // where FFmpeg writes in the file, and the file's length
+  uint64_t largest_packet = 0;
+  uint64_t byte_limit = 0;
+  bool limit_reached = false;
+  uint64_t limit_reached_at_ns = 0;
+  AVFormatContext* container = nullptr;
+  AVCodecContext* codec = nullptr;
+  AVStream* stream = nullptr;
+  AVFrame* frame = nullptr;
+  AVPacket* packet = nullptr;
+  std::string encoder;
+  std::string error;
+  bool header_written = false;
+  bool have_frame = false;
+  uint64_t origin_ns = 0;
+  int64_t last_pts = -1;
+  ScreenImage last_image;
+
+  ~State() {
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&codec);
+    avformat_free_context(container);
+    if (io) av_freep(&io->buffer);
+    avio_context_free(&io);
+    // An output never committed is discarded with `output`.
+  }
+
+  // FFmpeg's output goes through the file that is complete or absent.
+  static int write_bytes(void* opaque, uint8_t* data, int size) {  // FFmpeg 5 has it without const
+    auto* self = static_cast<State*>(opaque);
+    std::string why;
+    if (!self->output.write(std::string_view(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size)), why)) {
+      if (self->error.empty()) self->error = "writing " + self->path + ": " + why;
+      return AVERROR(EIO);
+    }
+    self->position += static_cast<uint64_t>(size);
+    self->bytes = std::max(self->bytes, self->position);
+    return size;
+  }
+  static int64_t seek(void* opaque, int64_t offset, int whence) {
+    auto* self = static_cast<State*>(opaque);
+    if (whence == AVSEEK_SIZE) return static_cast<int64_t>(self->bytes);
+    const off_t at = ::lseek(self->output.fd(), offset, whence & ~AVSEEK_FORCE);
+    if (at < 0) return AVERROR(errno);
+    self->position = static_cast<uint64_t>(at);
+    return at;
+  }
+
+  bool fail(const std::string& what, int code) {
+    if (error.empty()) error = what + " " + path + ": " + av_message(code);
+    return false;
+  }
+
+  // Everything the encoder has finished goes into the file.
+  bool drain() {
+    while (true) {
+      const int got = avcodec_receive_packet(codec, packet);
+      if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return true;
+      if (got < 0) return fail("encoding", got);
+      largest_packet = std::max<uint64_t>(largest_packet, static_cast<uint64_t>(packet->size));
+      av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+      packet->stream_index = stream->index;
+      const int written = av_interleaved_write_frame(container, packet);
+      if (written < 0) return fail("writing", written);
+    }
+  }
+
+  bool open_encoder(const LosslessEncoder& choice) {
+    const AVCodec* found = avcodec_find_encoder_by_name(choice.name);
+    if (!found) return false;
+    AVCodecContext* context = avcodec_alloc_context3(found);
+    if (!context) return false;
+    context->width = VIDEO_WIDTH;
+    context->height = VIDEO_HEIGHT;
+    context->pix_fmt = choice.pixels;
+    context->time_base = MILLISECONDS;
+    context->framerate = {60, 1};
+    context->sample_aspect_ratio = {1, 1};
+    if (container->oformat->flags & AVFMT_GLOBALHEADER) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVDictionary* options = nullptr;
+    for (const auto& [key, value] : choice.options) {
+      if (key) av_dict_set(&options, key, value, 0);
+    }
+    const int opened = avcodec_open2(context, found, &options);
+    av_dict_free(&options);
+    if (opened < 0) {
+      avcodec_free_context(&context);
+      return false;
+    }
+    codec = context;
+    encoder = choice.name;
+    return true;
+  }
+
+  bool encode(const ScreenImage& image, int64_t pts) {
+    if (av_frame_make_writable(frame) < 0) return fail("encoding", AVERROR(ENOMEM));
+    const std::vector<uint8_t> rgb = video_frame_rgb(image);
+    const uint8_t* in = rgb.data();
+    for (int y = 0; y < VIDEO_HEIGHT; ++y) {
+      if (codec->pix_fmt == AV_PIX_FMT_GBRP) {
+        uint8_t* g = frame->data[0] + static_cast<std::ptrdiff_t>(y) * frame->linesize[0];
+        uint8_t* b = frame->data[1] + static_cast<std::ptrdiff_t>(y) * frame->linesize[1];
+        uint8_t* r = frame->data[2] + static_cast<std::ptrdiff_t>(y) * frame->linesize[2];
+        for (int x = 0; x < VIDEO_WIDTH; ++x, in += 3) {
+          r[x] = in[0];
+          g[x] = in[1];
+          b[x] = in[2];
+        }
+      } else {
+        uint8_t* out = frame->data[0] + static_cast<std::ptrdiff_t>(y) * frame->linesize[0];
+        for (int x = 0; x < VIDEO_WIDTH; ++x, in += 3, out += 4) {
+          out[0] = in[2];
+          out[1] = in[1];
+          out[2] = in[0];
+          out[3] = 0;
+        }
+      }
+    }
+    frame->pts = pts;
+    const int sent = avcodec_send_frame(codec, frame);
+    if (sent < 0) return fail("encoding", sent);
+    last_pts = pts;
+    return drain();
+  }
+};
+
+VideoRecorder::VideoRecorder() = default;
+
+VideoRecorder::~VideoRecorder() = default;  // an unfinished recording leaves no file
+
+bool VideoRecorder::is_open() const { return state_ != nullptr; }
+
+void VideoRecorder::set_byte_limit(uint64_t bytes) {
+  if (state_) state_->byte_limit = bytes;
+}
+
+bool VideoRecorder::limit_reached() const { return state_ ? state_->limit_reached : ended_.limit_reached; }
+
+uint64_t VideoRecorder::limit_reached_at_ns() const {
+  return state_ ? state_->limit_reached_at_ns : ended_.limit_reached_at_ns;
+}
+
+uint64_t VideoRecorder::bytes_written() const { return state_ ? state_->bytes : ended_.bytes; }
+
+void VideoRecorder::abandon() { state_.reset(); }
+
+std::string VideoRecorder::encoder() const { return state_ ? state_->encoder : std::string(); }
+
+bool VideoRecorder::open(const std::string& path, std::string& error) {
+  state_.reset();
+  ended_ = {};
+  const VideoFormat* format = video_format_for(path);
+  if (!format) {
+    error = path + " is not a .mkv, .webm or .mp4 file";
+    return false;
+  }
+  // FFmpeg's own reports (the encoder's statistics) stay off the terminal; failures come back
+  // as results and are told by the run.
+  av_log_set_level(AV_LOG_QUIET);
+  auto state = std::make_unique<State>();
+  state->path = path;
+  if (!state->output.open(path, error)) return false;
+  // A seek table at the end (mp4's index) needs a file that can be sought in.
+  const bool seekable = ::lseek(state->output.fd(), 0, SEEK_CUR) >= 0;
+  constexpr int IO_BUFFER_SIZE = 1 << 16;
+  auto* buffer = static_cast<unsigned char*>(av_malloc(IO_BUFFER_SIZE));
+  state->io = buffer ? avio_alloc_context(buffer, IO_BUFFER_SIZE, 1, state.get(), nullptr, &State::write_bytes,
+                                          seekable ? &State::seek : nullptr)
+                     : nullptr;
+  if (!state->io) {
+    av_free(buffer);
+    error = "out of memory";
+    return false;
+  }
+  int code = avformat_alloc_output_context2(&state->container, nullptr, format->muxer, nullptr);
+  if (code < 0 || !state->container) {
+    error = av_message(code);
+    return false;
+  }
+  state->container->pb = state->io;
+  state->container->flags |= AVFMT_FLAG_CUSTOM_IO;
+  for (const LosslessEncoder* choice : encoders_for(*format)) {
+    if (state->open_encoder(*choice)) break;
+  }
+  if (!state->codec) {
+    error = std::string("this FFmpeg has no lossless encoder for ") + format->extension + " files";
+    return false;
+  }
+  state->stream = avformat_new_stream(state->container, nullptr);
+  state->frame = av_frame_alloc();
+  state->packet = av_packet_alloc();
+  if (!state->stream || !state->frame || !state->packet) {
+    error = "out of memory";
+    return false;
+  }
+  state->stream->time_base = MILLISECONDS;
+  state->stream->sample_aspect_ratio = state->codec->sample_aspect_ratio;
+  avcodec_parameters_from_context(state->stream->codecpar, state->codec);
+  state->frame->format = state->codec->pix_fmt;
+  state->frame->width = VIDEO_WIDTH;
+  state->frame->height = VIDEO_HEIGHT;
+  if ((code = av_frame_get_buffer(state->frame, 0)) < 0 || (code = avformat_write_header(state->container, nullptr)) < 0) {
+    error = state->error.empty() ? av_message(code) : state->error;
+    return false;
+  }
+  state->header_written = true;
+  state_ = std::move(state);
+  return true;
+}
+
+void VideoRecorder::add_frame(const ScreenImage& image, uint64_t at_ns) {
+  if (!state_ || !state_->error.empty() || image.width == 0 || image.height == 0) return;
+  State& s = *state_;
+  if (!s.have_frame) {
+    s.origin_ns = at_ns;
+    s.have_frame = true;
+  }
+  const auto pts = static_cast<int64_t>((at_ns - std::min(at_ns, s.origin_ns) + NS_PER_MS / 2) / NS_PER_MS);
+  if (pts <= s.last_pts) return;  // two refreshes within one millisecond: the first stands
+  // A frame could take as much as the largest so far and more; room is kept for twice that and
+  // the container's index, so the file never goes beyond the limit.
+  const uint64_t room = 2 * std::max<uint64_t>(s.largest_packet, 256 * 1024) + 64 * 1024;
+  if (s.byte_limit != 0 && s.bytes + room > s.byte_limit) {
+    if (!s.limit_reached) {
+      s.limit_reached = true;
+      s.limit_reached_at_ns = at_ns;
+    }
+    return;
+  }
+  s.last_image = image;
+  s.encode(image, pts);
+}
+
+bool VideoRecorder::close(uint64_t end_ns, std::string& error) {
+  if (!state_) {
+    error.clear();
+    return true;
+  }
+  State& s = *state_;
+  if (s.error.empty()) {
+    if (!s.have_frame) {
+      // A run that showed nothing still leaves a valid video: one black frame.
+      s.last_image.width = VIDEO_WIDTH;
+      s.last_image.height = VIDEO_HEIGHT;
+      s.last_image.pixels.assign(static_cast<std::size_t>(VIDEO_WIDTH) * VIDEO_HEIGHT, 0);
+      s.encode(s.last_image, 0);
+    } else {
+      // The last picture once more at the end, so it is shown for as long as it was (until the
+      // limit, when the recording stopped there).
+      const uint64_t until = s.limit_reached ? s.limit_reached_at_ns : end_ns;
+      const auto end_pts = static_cast<int64_t>((until - std::min(until, s.origin_ns)) / NS_PER_MS);
+      if (end_pts > s.last_pts) s.encode(s.last_image, end_pts);
+    }
+  }
+  if (s.error.empty()) {
+    const int flushed = avcodec_send_frame(s.codec, nullptr);
+    if (flushed < 0) s.fail("encoding", flushed);
+    else s.drain();
+  }
+  if (s.error.empty()) {
+    const int trailer = av_write_trailer(s.container);
+    if (trailer < 0) s.fail("writing", trailer);
+  }
+  if (s.error.empty()) {
+    avio_flush(s.io);
+    if (s.io->error < 0) s.fail("writing", s.io->error);
+  }
+  if (s.error.empty()) {
+    std::string why;
+    if (!s.output.commit(why)) s.error = "writing " + s.path + ": " + why;
+  }
+  error = s.error;
+  ended_ = {s.limit_reached, s.limit_reached_at_ns, s.bytes};
+  state_.reset();  // a temporary file left by a failure goes with it
+  return error.empty();
+}
+
+}  // namespace host
