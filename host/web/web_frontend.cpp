@@ -234,7 +234,7 @@ void WebFrontend::release_held_keys() {
   down_keys_.clear();
   if (buttons_ != 0) {
     buttons_ = 0;
-    input_.push_back({Input::Kind::mouse_buttons, 0});
+    input_.push_back({Input::Kind::mouse_buttons, 0, 0, {}});
   }
 }
 
@@ -244,7 +244,7 @@ void WebFrontend::mouse_at(double css_x, double css_y) {
   placement.rect = {0, 0, static_cast<int>(std::lround(css_w_ * 16)), static_cast<int>(std::lround(css_h_ * 16))};
   const ScreenPoint point = screen_point_at(placement, screen_w_, screen_h_, static_cast<int>(std::lround(css_x * 16)),
                                             static_cast<int>(std::lround(css_y * 16)));
-  input_.push_back({Input::Kind::mouse_place, point.x, point.y});
+  input_.push_back({Input::Kind::mouse_place, point.x, point.y, {}});
 }
 
 void WebFrontend::mouse_moved_by(double css_dx, double css_dy) {
@@ -256,7 +256,7 @@ void WebFrontend::mouse_moved_by(double css_dx, double css_dy) {
   motion_carry_x_ -= whole_x;
   motion_carry_y_ -= whole_y;
   if (whole_x != 0 || whole_y != 0) {
-    input_.push_back({Input::Kind::mouse_motion, static_cast<int>(whole_x), static_cast<int>(whole_y)});
+    input_.push_back({Input::Kind::mouse_motion, static_cast<int>(whole_x), static_cast<int>(whole_y), {}});
   }
 }
 
@@ -266,7 +266,7 @@ void WebFrontend::mouse_button(int dom_button, bool pressed) {
   const uint8_t buttons = pressed ? static_cast<uint8_t>(buttons_ | bit) : static_cast<uint8_t>(buttons_ & ~bit);
   if (buttons == buttons_) return;
   buttons_ = buttons;
-  input_.push_back({Input::Kind::mouse_buttons, buttons});
+  input_.push_back({Input::Kind::mouse_buttons, buttons, 0, {}});
 }
 
 }  // namespace host
