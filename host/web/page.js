@@ -69,6 +69,9 @@
     loupe.endedMs = performance.now();
     var text = null;
     try {
+      // The program writes its outputs with the modes of a new file of its own; the page may
+      // read this one whatever they are.
+      Module.FS.chmod('/loupe-state.json', 0o644);
       text = new TextDecoder().decode(Module.FS.readFile('/loupe-state.json'));
     } catch (e) {
       text = null;

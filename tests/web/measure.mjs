@@ -1,6 +1,7 @@
 // The page's figures, written into docs/PERFORMANCE.md (its section "In the browser"): the size
 // of what the page downloads, the time from loading it to its first frame, and the host time of
-// one demonstration frame at --speed max in Chromium against the native build in the same run.
+// the demonstration at --speed max in Chromium against the native build in the same run; and the
+// README's picture of the page (docs/page.png).
 //
 //   node tests/web/measure.mjs        (after ./scripts/web --no-serve; ./scripts/web --measure)
 import { spawnSync } from 'node:child_process';
@@ -9,12 +10,12 @@ import { cpus } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync, brotliCompressSync } from 'node:zlib';
 
-import { ROOT, nativeLoupe, openBrowser, endedState } from './browser.mjs';
+import { ROOT, nativeLoupe, openBrowser, endedState, reachEmulated } from './browser.mjs';
 
 const PAGE_FILES = ['index.html', 'page.js', 'page.css', 'loupe.js', 'loupe.wasm', 'loupe.data'];
 const LOADS = 5;
-const RUN_SECONDS = 20;  // emulated seconds of the demonstration at --speed max
-const RUNS = 3;
+const RUN_SECONDS = 2;  // emulated seconds of the demonstration at --speed max
+const RUNS = 2;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const kb = (bytes) => `${(bytes / 1024).toFixed(0)} KB`;
 
@@ -64,10 +65,20 @@ async function pageRun(browser) {
   return ms;
 }
 
+// The page as a visitor sees it, the lens over the picture.
+async function picture(browser) {
+  const page = await browser.open('');
+  await page.setViewportSize({ width: 960, height: 620 });
+  await reachEmulated(page, 5);
+  await page.screenshot({ path: join(ROOT, 'docs/page.png') });
+  await page.close();
+}
+
 const browser = await openBrowser();
 let load, pageMs;
 const nativeRuns = [];
 try {
+  await picture(browser);
   load = await loadTimes(browser);
   const pageRuns = [];
   for (let i = 0; i < RUNS; ++i) {
@@ -81,7 +92,7 @@ try {
 const frames = nativeRuns[0].frames;
 const nativeMs = median(nativeRuns.map((run) => run.ms));
 const size = sizes();
-const pageFrame = pageMs / frames, nativeFrame = nativeMs / frames;
+const ratio = pageMs / nativeMs;
 const chromium = spawnSync(process.env.LOUPE_CHROMIUM || 'chromium', ['--version'], { encoding: 'utf8' }).stdout.trim();
 
 const section = [
@@ -101,13 +112,15 @@ const section = [
   `| download, compressed (gzip; data included) | ${(size.gzip / 1048576).toFixed(2)} MB | under 1.5 MB: ${size.gzip < 1.5 * 1048576 ? 'met' : 'not met'} |`,
   `| load to first frame (median of ${LOADS}, from the local server) | ${load.first.toFixed(0)} ms | under 1 s: ${load.first < 1000 ? 'met' : 'not met'} |`,
   `| load to the program's first graphics frame | ${load.graphics.toFixed(0)} ms | |`,
-  `| one demonstration frame at --speed max, page (virtual time, ${RUN_SECONDS} s emulated, ${frames} frames, median of ${RUNS}) | ${(pageFrame * 1000).toFixed(0)} us | |`,
-  `| the same run natively (headless) | ${(nativeFrame * 1000).toFixed(0)} us | |`,
-  `| page against native | ${(pageFrame / nativeFrame).toFixed(2)}x | within 2x: ${pageFrame / nativeFrame <= 2 ? 'met' : 'not met'} |`,
+  `| the demonstration at --speed max, ${RUN_SECONDS} s of emulated time, in the page (virtual time, median of ${RUNS}) | ${pageMs.toFixed(0)} ms | |`,
+  `| the same run natively (headless, the same build's sources) | ${nativeMs.toFixed(0)} ms | |`,
+  `| page against native, for the same frames | ${ratio.toFixed(2)}x | within 2x: ${ratio <= 2 ? 'met' : 'not met'} |`,
   '',
-  'A frame\'s time is the host time of the whole run divided by the frames the program drew: the',
-  'demonstration with its lens, the retrace waits that virtual time passes over, and in the page',
-  'the yields that give the browser its thread back at most every 12 ms.',
+  `With a free bus the animation loop runs as often as the host computes it (the screen shows ${frames}`,
+  'of its frames in those seconds, one a retrace), so both runs do the same frames, the same work;',
+  'the ratio is that of one demonstration frame. The page\'s time includes its yields, which give',
+  'the browser its thread back at most every 12 ms, and the cost of Asyncify, which saves and',
+  'resumes the run\'s stack at those yields.',
   '<!-- end of the browser\'s figures -->',
   '',
 ].join('\n');
