@@ -133,6 +133,7 @@ void make_bulge(const BulgeCache& cache, BulgeProfile profile, const uint8_t* sa
   copy_rect_between(cache.canvas_a, save, canvas, canvas, n, n, o, o, 0, 0, n, n);
   spread_columns(cache, profile, n, canvas);
   spread_rows(cache, profile, n, canvas);
+  pc::cpu_work(pc::Work::stepped_pixels, 2u * canvas * n);
   copy_rect_between(cache.canvas_b, cache.canvas_a, n, n, canvas, canvas, 0, 0, o, o, n, n);
   apply_circle_mask(cache.canvas_b, n, cache.half_size);
 }

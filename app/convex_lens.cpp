@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cstring>
 
+#include "app/lens_gather.h"
 #include "app/lens_tables.h"
 #include "app/lens_walks.h"
 #include "platform/pc.h"
@@ -17,8 +18,8 @@ LensCache lens_cache;
 namespace {
 
 // Up to this size every source offset fits 16 bits, and the lens is a gather through its source
-// map. Larger lenses run the passes themselves, which need no map the size of two more images.
-constexpr uint16_t MAPPED_SIZE = 256;
+// map. Larger lenses run the passes themselves, which need no map the size of several images.
+constexpr uint16_t MAPPED_SIZE = GATHER_MAX_SIZE;
 
 void free_image(PixelBuffer& image) {
   if (image != nullptr) pc::mem_free(image);
@@ -28,12 +29,6 @@ void free_image(PixelBuffer& image) {
 void free_source_map() {
   if (lens_cache.source_map != nullptr) pc::mem_free(lens_cache.source_map);
   lens_cache.source_map = nullptr;
-}
-
-// The source map of an n x n lens: n x n offsets into the saved block, then for each row the
-// first column the circle keeps and the one past its last.
-uint32_t source_map_bytes(uint16_t n) {
-  return (uint32_t{n} * n + 2u * n) * static_cast<uint32_t>(sizeof(uint16_t));
 }
 
 // Frees the three images and allocates them anew for an n x n lens: the lens image, then the
@@ -49,7 +44,7 @@ bool reallocate_lens_images(PixelBuffer* save_out, uint16_t n, float zoom) {
   lens_cache.lens_image = static_cast<PixelBuffer>(pc::mem_alloc(bytes));
   if (lens_cache.lens_image == nullptr) return false;
   if (n <= MAPPED_SIZE) {
-    lens_cache.source_map = static_cast<uint16_t*>(pc::mem_alloc(source_map_bytes(n)));
+    lens_cache.source_map = static_cast<uint8_t*>(pc::mem_alloc(lens_source_map_bytes(n)));
     if (lens_cache.source_map == nullptr) return false;
   } else {
     lens_cache.stretch_image = static_cast<PixelBuffer>(pc::mem_alloc(bytes));
@@ -70,65 +65,6 @@ void kept_columns(uint32_t i, uint16_t n, uint16_t half, uint16_t& first, uint16
   const uint16_t w = truncated_product(half, semicircle_table[profile_index(i, n)]);
   first = static_cast<uint16_t>(half - w);
   end = static_cast<uint16_t>(half + w);
-}
-
-// Fills the source map: output pixel (i, j) shows the saved block's pixel at map[i * n + j]. The
-// column walks give each stretched pixel's offset; each row walk then picks its row's offsets.
-// The lens image is cleared, since the gather writes only the columns the circle keeps.
-void build_source_map(uint16_t n) {
-  uint16_t* map = lens_cache.source_map;
-  const uint16_t half = lens_cache.half, span = lens_cache.source_span;
-  for (uint32_t column = 0; column < n; ++column) {
-    LensColumnWalk walk(column, n, half, span);
-    for (uint32_t row = 0; row < n; ++row) {
-      map[row * n + column] = static_cast<uint16_t>(walk.next() * n + column);
-    }
-  }
-  uint16_t stretched[MAPPED_SIZE];
-  uint16_t* kept = map + uint32_t{n} * n;
-  for (uint32_t row = 0; row < n; ++row) {
-    uint16_t* offsets = map + row * n;
-    std::copy(offsets, offsets + n, stretched);
-    LensRowWalk walk(row, n, half, span);
-    for (uint32_t column = 0; column < n; ++column) offsets[column] = stretched[walk.next()];
-    kept_columns(row, n, half, kept[2 * row], kept[2 * row + 1]);
-  }
-  std::memset(lens_cache.lens_image, 0, uint32_t{n} * n);
-}
-
-// Gathers the pixels of one lens row's kept columns: lens_row[j] = save[offsets[j]].
-inline void gather_row(const uint8_t* __restrict save, const uint16_t* __restrict offsets,
-                       uint8_t* __restrict lens_row, uint32_t first, uint32_t end) {
-#pragma GCC unroll 8
-  for (uint32_t j = first; j < end; ++j) lens_row[j] = save[offsets[j]];
-}
-
-// out[j] = the lens pixel, or where it is 0 (transparent) the block's own pixel: a select
-// without a branch, which the compiler does sixteen bytes at a time.
-inline void put_row_over_block(const uint8_t* __restrict lens_row, const uint8_t* __restrict under,
-                               uint8_t* __restrict out, uint32_t first, uint32_t end) {
-  for (uint32_t j = first; j < end; ++j) {
-    const uint8_t pixel = lens_row[j], own = under[j];
-    out[j] = static_cast<uint8_t>(pixel | (own & (0u - (pixel == 0))));
-  }
-}
-
-// One frame of a mapped lens: each row's kept columns are gathered from the saved block into the
-// lens image and put over the block's place in the buffer, colour 0 transparent. Where a lens
-// pixel is 0 the buffer keeps its own pixel, which is the saved block's, so the row is written
-// whole from the two. Only the first `rows` rows and `columns` columns are written: the part of
-// the square inside the buffer.
-void gather_lens(const uint8_t* save, uint8_t* block_in_buffer, uint32_t stride, uint16_t n, uint32_t columns,
-                 uint32_t rows) {
-  const uint16_t* map = lens_cache.source_map;
-  const uint16_t* kept = map + uint32_t{n} * n;
-  uint8_t* lens = lens_cache.lens_image;
-  for (uint32_t row = 0; row < rows; ++row) {
-    const uint32_t end = std::min<uint32_t>(kept[2 * row + 1], columns);
-    const uint32_t first = std::min<uint32_t>(kept[2 * row], end);
-    gather_row(save, map + row * n, lens + row * n, first, end);
-    put_row_over_block(lens + row * n, save + row * n, block_in_buffer + row * stride, first, end);
-  }
 }
 
 // A large lens, pass by pass: the column pass into the stretched image, the row pass into the
@@ -172,18 +108,26 @@ void draw_convex_lens(PixelBuffer buffer, PixelBuffer* save_out, uint16_t x, uin
       (mapped ? lens_cache.source_map == nullptr : lens_cache.stretch_image == nullptr) ||
       *save_out == nullptr) {
     if (!reallocate_lens_images(save_out, size, zoom)) return;
-    if (mapped) build_source_map(size);
+    if (mapped) {
+      build_lens_source_map(lens_cache.source_map, lens_cache.lens_image, size, lens_cache.half,
+                            lens_cache.source_span);
+    }
   }
   PixelBuffer save = *save_out;
   buffer_get_rect(buffer, save, x, y, size, size);
+  // The processor's time for the lens as the passes make it, whichever way it is computed here:
+  // two stepped passes over the square, then the masked copy into the buffer.
+  pc::cpu_work(pc::Work::stepped_pixels, 2u * size * size);
   if (mapped) {
+    pc::cpu_work(pc::Work::masked_pixels, uint32_t{size} * size);
     // The part of the square inside the buffer; beyond it the lens draws nothing (the bounds
     // rule of PixelBuffer, which buffer_put_rect_transparent keeps for the large lens).
     const uint32_t stride = graphics_state.buffer_width;
     if (x >= stride || y >= graphics_state.buffer_height) return;
     const uint32_t columns = std::min<uint32_t>(size, stride - x);
     const uint32_t rows = std::min<uint32_t>(size, graphics_state.buffer_height - y);
-    gather_lens(save, buffer + y * stride + x, stride, size, columns, rows);
+    gather_lens(lens_cache.source_map, save, lens_cache.lens_image, buffer + y * stride + x, stride,
+                size, columns, rows);
   } else {
     run_lens_passes(save, size);
     buffer_put_rect_transparent(buffer, lens_cache.lens_image, x, y, size, size);

@@ -17,10 +17,9 @@ struct LensCache {
   uint16_t source_span = 0;             // trunc(n / zoom): source rows shown by the centre column
   PixelBuffer stretch_image = nullptr;  // n x n, after the column pass (lenses above 256 only)
   PixelBuffer lens_image = nullptr;     // n x n, after the row pass and the circle mask
-  // Up to 256 pixels: for every lens pixel the offset of the saved block's pixel that it shows,
-  // n x n, then the kept columns of each row (first, one past the last); made at a change of
-  // size or zoom, in place of the stretched image.
-  uint16_t* source_map = nullptr;
+  // Up to 256 pixels: which pixel of the saved block each lens pixel shows (see lens_gather.h),
+  // made at a change of size or zoom, in place of the stretched image.
+  uint8_t* source_map = nullptr;
 };
 
 extern LensCache lens_cache;

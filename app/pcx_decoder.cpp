@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/pc.h"
+
 namespace {
 
 // Places the decoded stream into the picture scan line by scan line. It never writes outside the
@@ -96,6 +98,7 @@ long decode_pcx_pixels(std::FILE* file, PixelBuffer picture, uint16_t width, uin
       }
     }
     taken += next - block;
+    pc::cpu_work(pc::Work::decoded_bytes, static_cast<uint32_t>(next - block));
   }
   return taken;
 }

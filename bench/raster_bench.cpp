@@ -75,19 +75,19 @@ void BM_PutBufferViewDemoView(benchmark::State& state) {
 }
 BENCHMARK(BM_PutBufferViewDemoView);
 
-// The whole screen read back into an image through the window's read bank, as the dialog saves
-// what lies under it.
-void BM_GetScreenRectFullScreen(benchmark::State& state) {
+// The view's rectangle read back into an image through the window's read bank, as the dialog
+// saves what lies under it: the same rows as the view, the other way.
+void BM_GetScreenRectDemoView(benchmark::State& state) {
   enter_640x480();
-  std::vector<uint8_t> image(640 * 480);
+  std::vector<uint8_t> image(uint32_t{VIEW_WIDTH} * VIEW_HEIGHT);
   for (auto _ : state) {
-    get_screen_rect(image.data(), 0, 0, 640, 480);
+    get_screen_rect(image.data(), 15, 5, VIEW_WIDTH, VIEW_HEIGHT);
     benchmark::DoNotOptimize(image.data());
     benchmark::ClobberMemory();
   }
-  report_bytes(state, 640 * 480);
+  report_bytes(state, uint64_t{VIEW_WIDTH} * VIEW_HEIGHT);
 }
-BENCHMARK(BM_GetScreenRectFullScreen);
+BENCHMARK(BM_GetScreenRectDemoView);
 
 // The same 470 rows copied into ordinary memory of the screen's shape: the physical limit.
 void BM_MemcpyDemoViewRows(benchmark::State& state) {

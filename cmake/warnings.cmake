@@ -4,6 +4,10 @@ add_library(loupe_options INTERFACE)
 target_compile_options(loupe_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
   -ffp-contract=off -fno-fast-math)
+# Continuous integration builds with warnings as errors (LOUPE_WERROR=ON), with g++ and clang.
+if(LOUPE_WERROR)
+  target_compile_options(loupe_options INTERFACE -Werror)
+endif()
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|i.86")
   target_compile_options(loupe_options INTERFACE -msse2 -mfpmath=sse)
 endif()

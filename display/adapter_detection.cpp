@@ -3,6 +3,8 @@
 #include <array>
 
 #include "display/adapter.h"
+
+#include <iterator>
 #include "display/text_console.h"
 #include "platform/pc.h"
 
@@ -33,6 +35,7 @@ constexpr Signature signatures[] = {
     {"POACH", ADAPTER_POACH},
     {"ZyMOS", ADAPTER_POACH},
 };
+static_assert(std::size(signatures) == 12, "two signatures for the ET4000, Cirrus and Poach families, one for the others");
 
 uint8_t ascii_upper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c; }
 

@@ -1,12 +1,15 @@
 // Mode setting: the system's mode numbers, translated per adapter for the SVGA modes, through the
 // video BIOS or the VESA BIOS Extensions.
 #include "display/adapter.h"
+
+#include <iterator>
+
 #include "display/screen.h"
 #include "platform/pc.h"
 
 // BIOS (below 256) or VBE (256 and above) mode numbers of modes 48 to 51, per adapter family;
 // 0 where the family has no such mode.
-const uint16_t svga_mode_table[40] = {
+const uint16_t svga_mode_table[] = {
     0x2E,  0x30,  0x38,  0,      // ADAPTER_ET4000
     0x2E,  0x30,  0,     0,      // ADAPTER_ET3000
     0x5F,  0x5C,  0x60,  0x6D,   // ADAPTER_CIRRUS
@@ -18,7 +21,7 @@ const uint16_t svga_mode_table[40] = {
     0x62,  0x63,  0,     0,      // ADAPTER_ATI
     0x101, 0x103, 0x105, 0x107,  // ADAPTER_VESA
 };
-static_assert(sizeof svga_mode_table / sizeof svga_mode_table[0] == (ADAPTER_VESA + 1) * 4);
+static_assert(std::size(svga_mode_table) == SVGA_MODE_TABLE_ENTRIES, "four modes for each adapter family");
 
 namespace {
 constexpr uint16_t FIRST_SVGA_MODE = MODE_640X480;

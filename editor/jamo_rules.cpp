@@ -3,13 +3,15 @@
 #include "editor/jamo_rules.h"
 
 #include <cstddef>
+#include <iterator>
 
 #include "text/syllable.h"
 
-const uint8_t consonant_final_index[20] = {
+const uint8_t consonant_final_index[] = {
     0,  1,  2,  4,  7,  7,  8,  16, 17, 17,  // none ㄱ ㄲ ㄴ ㄷ ㄸ ㄹ ㅁ ㅂ ㅃ
     19, 20, 21, 22, 22, 23, 24, 25, 26, 27,  // ㅅ ㅆ ㅇ ㅈ ㅉ ㅊ ㅋ ㅌ ㅍ ㅎ
 };
+static_assert(std::size(consonant_final_index) == CONSONANT_COUNT, "one final for each consonant");
 
 namespace {
 
@@ -30,6 +32,7 @@ constexpr JamoPair compound_vowels[] = {
     {14, 21, 17},  // ㅜ ㅣ: ㅟ
     {19, 21, 20},  // ㅡ ㅣ: ㅢ
 };
+static_assert(std::size(compound_vowels) == 7, "the seven compound vowels of the two-set layout");
 
 // Consonant indices; the compound is a final index.
 constexpr JamoPair compound_finals[] = {
@@ -45,6 +48,7 @@ constexpr JamoPair compound_finals[] = {
     {6, 19, 15},  // ㄹ ㅎ: ㅀ
     {8, 10, 18},  // ㅂ ㅅ: ㅄ
 };
+static_assert(std::size(compound_finals) == 11, "the eleven compound finals");
 
 // The compound of the pair, 0 when the pair does not combine.
 template <std::size_t N>

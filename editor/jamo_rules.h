@@ -14,16 +14,19 @@ constexpr uint8_t CONSONANT_SSANG_BIEUP = 9;
 constexpr uint8_t CONSONANT_SSANG_JIEUT = 14;
 
 // Consonant index 0..19 to final index (none stays none).
-extern const uint8_t consonant_final_index[20];
+constexpr uint32_t CONSONANT_COUNT = 20;  // none and the 19 consonants
+extern const uint8_t consonant_final_index[];  // CONSONANT_COUNT entries
 
 // 1 when the two vowel indices form a compound vowel, else 0.
 int vowels_combine(uint8_t first_vowel, uint8_t second_vowel);
 // 1 when the two consonant indices form a compound final, else 0.
 int finals_combine(uint8_t first_consonant, uint8_t second_consonant);
 
-// The vowel index of vowel 1 and vowel 2 (0 when vowel 2 is none), and the final index of the
-// consonants final 1 and final 2; a pair outside the rules gives 0.
+// The vowel index of vowel 1 and vowel 2 (0 when vowel 2 is none); a pair outside the rules
+// gives 0.
 uint8_t syllable_vowel_index(uint8_t vowel_1, uint8_t vowel_2);
+// The final index of the consonants final 1 and final 2 (0 when final 2 is none); a pair outside
+// the rules gives 0.
 uint8_t syllable_final_index(uint8_t final_1, uint8_t final_2);
 
 // Writes the two bytes of the syllable at destination.

@@ -1,6 +1,8 @@
 // The two key tables, built at compile time from the rows of the keyboard.
 #include "editor/key_tables.h"
 
+#include <iterator>
+
 #include <string_view>
 
 namespace {
@@ -71,6 +73,7 @@ constexpr LetterJamo two_set_layout[] = {
     {49, 34, 34},  // n: ㅜ
     {50, 39, 39},  // m: ㅡ
 };
+static_assert(std::size(two_set_layout) == 26, "one entry for each letter key");
 static_assert(std::size(two_set_layout) == 26);
 
 constexpr KeyTable make_jamo_key_table() {

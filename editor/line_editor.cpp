@@ -1,6 +1,8 @@
 // The line editor's input loop, the jamo automaton, Backspace, and the stack of saved cells.
 #include "editor/line_editor.h"
 
+#include <iterator>
+
 #include <algorithm>
 
 #include "editor/caret.h"
@@ -92,7 +94,7 @@ struct AutomatonRow {
 };
 
 // Indexed by state - 1 (states 1 to 6; English input never reaches the table).
-constexpr AutomatonRow automaton[6] = {
+constexpr AutomatonRow automaton[] = {
     {JamoStep::start_initial, JamoStep::start_vowel},        // 1 empty
     {JamoStep::start_initial, JamoStep::add_vowel},          // 2 initial
     {JamoStep::add_final, JamoStep::combine_vowel},          // 3 vowel
@@ -100,6 +102,7 @@ constexpr AutomatonRow automaton[6] = {
     {JamoStep::combine_final, JamoStep::move_final},         // 5 final
     {JamoStep::start_initial, JamoStep::move_second_final},  // 6 compound final
 };
+static_assert(std::size(automaton) == 6, "one row for each of the states 1 to 6");
 
 bool never_final(uint8_t consonant) {
   return consonant == CONSONANT_SSANG_DIGEUT || consonant == CONSONANT_SSANG_BIEUP ||

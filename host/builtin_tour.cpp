@@ -6,14 +6,16 @@
 
 namespace host {
 
-// The fade-in takes about a second; the dialog opens at the first frame after Escape (a tenth of
-// a second at most on the default video bus) and answers once Y is let go.
+// The fade-in takes about a second; the loop reads the keys once a frame, so Escape is held for
+// a second, longer than a frame of the slowest machine, and the dialog answers once Y is let go.
 const std::string_view builtin_tour_text =
     "# The lens moves over the picture for about eight seconds.\n"
     "wait 9\n"
     "# Escape asks for confirmation; the dialog stays on the screen for a while.\n"
-    "tap esc\n"
-    "wait 2\n"
+    "press esc\n"
+    "wait 1\n"
+    "release esc\n"
+    "wait 1\n"
     "# Yes: the closing transition, text mode and the closing lines.\n"
     "tap y\n";
 

@@ -3,6 +3,7 @@
 #include "host/options.h"
 
 #include "host/bus_speeds.h"
+#include "host/processors.h"
 
 #include <CLI/CLI.hpp>
 
@@ -115,6 +116,7 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
   std::string rom_signature;
   std::vector<std::string> vbe_refused;
   std::string speed;
+  std::string cpu;
   std::string timeout;
   std::vector<std::string> screenshots_at;
   bool no_vbe = false, no_mouse = false, real_time = false, virtual_time = false, version = false;
@@ -181,6 +183,18 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
             return bus_speed_by_name(lower(v)) != nullptr || (parse_seconds(v, n) && n > 0 && n <= 4000);
           },
           "is not " + bus_names + " or a throughput in MB/s (up to 4000)"))
+      ->group("Machine");
+  std::string cpu_help = "the processor:";
+  std::string cpu_names;
+  for (const ProcessorProfile& processor : processor_profiles) {
+    cpu_help += " " + std::string(processor.name) + " (" + std::string(processor.chip) + "),";
+    cpu_names += std::string(cpu_names.empty() ? "" : ", ") + std::string(processor.name);
+  }
+  cpu_help += " whose speed the program's own work costs emulated time at (default 486)";
+  app.add_option("--cpu", cpu, cpu_help)
+      ->type_name("CPU")
+      ->check(validator([](const std::string& v) { return processor_by_name(lower(v)) != nullptr; },
+                        "is not " + cpu_names))
       ->group("Machine");
   auto* real_option =
       app.add_flag("--real-time", real_time, "emulated time follows the host clock (default in a window)")
@@ -323,6 +337,7 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
       profile.video_bus_bytes_per_second = static_cast<uint32_t>(std::llround(std::stod(speed) * 1e6));
     }
   }
+  if (!cpu.empty()) profile.processor = processor_by_name(lower(cpu))->figures;
   options.sharp_fit = lower(fit) == "sharp";
   if (real_time) options.real_time = true;
   if (virtual_time) options.real_time = false;

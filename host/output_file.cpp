@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "host/stop_signals.h"
+
 namespace host {
 
 namespace {
@@ -67,6 +69,7 @@ bool OutputFile::open(const std::string& path, std::string& error) {
     return false;
   }
   writing_path_ = name.data();
+  registered_ = register_temporary(writing_path_);
   // mkstemp makes the file private; it gets the mode the target has, or a new file's.
   ::fchmod(fd_, exists ? (existing.st_mode & 07777) : new_file_mode());
   direct_ = false;
@@ -118,6 +121,8 @@ bool OutputFile::commit(std::string& error) {
     discard();
     return false;
   }
+  unregister_temporary(registered_);
+  registered_ = -1;
   writing_path_.clear();
   return true;
 }
@@ -126,6 +131,8 @@ void OutputFile::discard() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!direct_ && !writing_path_.empty()) ::unlink(writing_path_.c_str());
+  unregister_temporary(registered_);
+  registered_ = -1;
   writing_path_.clear();
 }
 

@@ -44,6 +44,7 @@ class OutputFile {
   std::string writing_path_;  // the temporary, or the target itself when written directly
   int fd_ = -1;
   bool direct_ = false;
+  int registered_ = -1;  // the temporary's place among those a second stop signal removes
 };
 
 // Writes a whole file at once through an OutputFile.

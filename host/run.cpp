@@ -65,7 +65,7 @@ Run::Run(const Options& options, Frontend* frontend, std::optional<Script> scrip
   if (script) {
     script_.emplace(std::move(*script),
                     machine_sink([this](const std::string& path) { save_screenshot("screenshot", path, capture_screen()); },
-                                 [this] { end_now({"quit", 0}); }));
+                                 [this] { end_now({"quit", EXIT_ENDED}); }));
   }
   if (const auto timeout = effective_timeout(options, frontend != nullptr)) {
     timeout_ns_ = static_cast<uint64_t>(std::llround(*timeout * 1e9));

@@ -3,11 +3,11 @@
 //
 //   wait SECONDS              emulated time passes (decimals allowed)
 //   press KEY / release KEY   make or break code of a key (extended keys with their 0xE0 prefix)
-//   tap KEY                   press, 0.1 s, release, then 0.05 s with no key
+//   tap KEY                   press, 0.2 s, release, then 0.05 s with no key
 //   type TEXT                 a tap for each character (US layout), left Shift held where needed
 //   mouse move X Y            the pointer to screen pixel (X, Y)
 //   mouse press|release left|right|middle
-//   mouse click left|right    press, 0.1 s, release, then 0.05 s
+//   mouse click left|right    press, 0.2 s, release, then 0.05 s
 //   screenshot FILE.png       save the screen
 //   quit                      end the run
 //
@@ -29,7 +29,8 @@
 
 namespace host {
 
-constexpr uint64_t TAP_HOLD_NS = 100'000'000;  // a tapped key or clicked button is held 0.1 s
+constexpr uint64_t TAP_HOLD_NS = 200'000'000;  // a tapped key or clicked button is held 0.2 s, longer
+                                               // than a frame of the demonstration on a 486 at ISA speed
 constexpr uint64_t TAP_GAP_NS = 50'000'000;    // then nothing for 0.05 s
 constexpr std::size_t MAX_SCRIPT_BYTES = 4 * 1024 * 1024;
 constexpr std::size_t MAX_SCRIPT_LINE_BYTES = 4096;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "host/bus_speeds.h"
+#include "host/processors.h"
 #include "platform/machine.h"
 
 namespace host {
@@ -25,6 +26,11 @@ std::string megabytes(uint32_t bytes_per_second) {
 
 std::string describe_machine(const pc::Profile& profile) {
   std::string text = pc::chipset_name(profile.chipset);
+  if (const ProcessorProfile* processor = processor_of(profile.processor)) {
+    text += ", " + std::string(processor->chip);
+  } else {
+    text += ", " + std::to_string(profile.processor.clock_khz / 1000) + " MHz processor";
+  }
   if (const BusSpeedProfile* bus = bus_speed_of(profile.video_bus_bytes_per_second, profile.port_access_ns)) {
     text += ", " + std::string(bus->bus);
     if (bus->video_bus_bytes_per_second != 0) text += " " + megabytes(bus->video_bus_bytes_per_second);

@@ -14,7 +14,7 @@
 namespace host {
 
 // The machine in a few words, as the window title and the status line give it:
-// "et4000, 16-bit ISA 3 MB/s" (", virtual time" when the clock is not the host's).
+// "et4000, 486DX2-66, 16-bit ISA 3 MB/s" (", virtual time" when the clock is not the host's).
 std::string describe_machine(const pc::Profile& profile);
 
 class StatusLine {

@@ -1,7 +1,14 @@
-// The handlers of the stop signals: a flag, nothing else (it is all a handler may safely do).
+// The handlers of the stop signals. The first signal is only noted (all that a handler may do
+// with the machine safely); the second unlinks the registered temporaries and takes the
+// signal's default action, using only calls that are safe in a handler.
 #include "host/stop_signals.h"
 
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
 #include <csignal>
+#include <cstring>
 
 namespace host {
 
@@ -9,16 +16,32 @@ namespace {
 
 volatile std::sig_atomic_t received = 0;
 
-void note_signal(int signal) { received = signal; }
+// A temporary's path, readable from the handler: the path is written before `used` is set.
+struct Temporary {
+  std::atomic<bool> used{false};
+  char path[4096] = {};
+};
+std::array<Temporary, 8> temporaries;
+
+void on_stop_signal(int signal) {
+  if (received == 0) {
+    received = signal;
+    return;
+  }
+  for (Temporary& temporary : temporaries) {
+    if (temporary.used.load()) ::unlink(temporary.path);
+  }
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
 
 }  // namespace
 
 void catch_stop_signals() {
   struct sigaction action {};
-  action.sa_handler = note_signal;
+  action.sa_handler = on_stop_signal;
   sigemptyset(&action.sa_mask);
-  // The first signal is noted; the one after it has the default action again.
-  action.sa_flags = SA_RESETHAND | SA_RESTART;
+  action.sa_flags = SA_RESTART;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
 }
@@ -29,6 +52,22 @@ const char* stop_signal_name(int signal) {
   if (signal == SIGINT) return "SIGINT";
   if (signal == SIGTERM) return "SIGTERM";
   return "a signal";
+}
+
+int register_temporary(const std::string& path) {
+  if (path.size() >= sizeof Temporary::path) return -1;
+  for (std::size_t i = 0; i < temporaries.size(); ++i) {
+    Temporary& temporary = temporaries[i];
+    if (temporary.used.load()) continue;
+    std::memcpy(temporary.path, path.c_str(), path.size() + 1);
+    temporary.used.store(true);
+    return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void unregister_temporary(int place) {
+  if (place >= 0 && place < static_cast<int>(temporaries.size())) temporaries[static_cast<std::size_t>(place)].used.store(false);
 }
 
 }  // namespace host

@@ -69,13 +69,20 @@ extern MouseState mouse_state;
 uint8_t mouse_init();
 // Gives the driver back its previous event routine and sensitivity; nothing if not initialised.
 void mouse_shutdown();
+// Show and hide the pointer (they do not nest: one hide takes it away). Initialised, the software
+// pointer is drawn or erased with interrupts disabled and the recorded bank put back; otherwise
+// the driver's own cursor is shown or hidden (INT 33h 01h, 02h).
 void show_pointer();
 void hide_pointer();
 // Another built-in shape (0..13; larger indices are ignored), redrawn at once if visible.
 void set_pointer_shape(uint8_t shape);
+// 1 while the pointer is shown, else 0.
 uint16_t pointer_is_visible();
+// Moves the pointer to the pixel (INT 33h 04h), hiding and showing it around the move if shown.
 void set_pointer_position(uint16_t x, uint16_t y);
+// Limits the pointer to the pixel rectangle (x0, y0)..(x1, y1) (INT 33h 07h, 08h).
 void set_pointer_range(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1);
+// Reads and sets the driver's sensitivity (INT 33h 1Bh, 1Ah).
 void get_mouse_sensitivity(MouseSensitivity& sensitivity);
 void set_mouse_sensitivity(MouseSensitivity sensitivity);
 // Turns the button mask into press (1..3), hold (4..6) and release (7..9) events, 0 for none.
@@ -84,7 +91,11 @@ uint16_t poll_mouse_event();
 void mouse_event_handler(const pc::Registers& regs);
 
 // The square of side x side pixels with its upper-left corner at (x, y); the parts off the screen
-// are skipped, their image bytes passed over.
+// are skipped, their image bytes passed over. Byte 0 is transparent. The three sprite routines go
+// through put_pixel and get_pixel (the bank rule of display/screen.h).
 void put_sprite(const uint8_t* image, int16_t x, int16_t y, uint16_t side);
+// Reads the square's screen pixels into the buffer (side x side bytes); the bytes of pixels off
+// the screen keep their contents.
 void save_sprite_background(uint8_t* buffer, int16_t x, int16_t y, uint16_t side);
+// Writes the buffer's bytes back to the square's pixels on the screen, 0 included.
 void restore_sprite_background(const uint8_t* buffer, int16_t x, int16_t y, uint16_t side);

@@ -8,6 +8,12 @@ namespace {
 constexpr uint8_t OFFSET_0 = 0x09;
 constexpr uint8_t OFFSET_1 = 0x0A;
 constexpr uint8_t MODE_EXTENSIONS = 0x0B;
+constexpr uint8_t UNLOCK = 0x06;
+constexpr uint8_t UNLOCKED = 0x12;
+
+// SR06h Unlock All Extensions: 12h opens the extension registers, any other value closes them
+//       (writes to them are then ignored); it reads 12h while they are open, 0Fh while closed
+bool unlocked() { return video.seq[UNLOCK] == UNLOCKED; }
 
 // GR09h Offset Register 0: bits 0-7, where the window begins, in granules; loads and stores alike
 // GR0Ah Offset Register 1: the same for A8000h-AFFFFh when dual paging is on
@@ -25,21 +31,36 @@ void decode() {
   }
 }
 
-void power_on() { video.gr[OFFSET_0] = video.gr[OFFSET_1] = video.gr[MODE_EXTENSIONS] = 0; }
+void power_on() {
+  video.gr[OFFSET_0] = video.gr[OFFSET_1] = video.gr[MODE_EXTENSIONS] = 0;
+  video.seq[UNLOCK] = 0;
+}
 
-bool port_read(uint16_t, uint8_t&) { return false; }  // the registers read back as written
+// The offset registers read back as written.
+bool port_read(uint16_t port, uint8_t& value) {
+  if (!sequencer_register(port, UNLOCK)) return false;
+  value = unlocked() ? UNLOCKED : 0x0F;
+  return true;
+}
 
 bool port_write(uint16_t port, uint8_t value) {
+  if (sequencer_register(port, UNLOCK)) {
+    video.seq[UNLOCK] = value;
+    return true;
+  }
   if (!graphics_register(port, OFFSET_0) && !graphics_register(port, OFFSET_1) &&
       !graphics_register(port, MODE_EXTENSIONS))
     return false;
+  if (!unlocked()) return true;  // closed: the write is lost
   video.gr[video.gr_index] = value;
   if (video.gr_index != MODE_EXTENSIONS) bank_register_written();
   decode();
   return true;
 }
 
+// The BIOS opens the extensions for its extended modes and leaves them open.
 void bios_mode_set() {
+  bios_out_indexed(0x3C4, UNLOCK, UNLOCKED);
   bios_out_indexed(0x3CE, MODE_EXTENSIONS, 0x00);
   bios_out_indexed(0x3CE, OFFSET_1, 0x00);
   bios_out_indexed(0x3CE, OFFSET_0, 0x00);
@@ -48,6 +69,7 @@ void bios_mode_set() {
 // One VBE window, A, in 4 KB granules.
 bool bios_set_window(uint8_t window, uint32_t position) {
   if (window != 0 || position > 0xFF) return false;
+  bios_out_indexed(0x3C4, UNLOCK, UNLOCKED);
   bios_out_indexed(0x3CE, OFFSET_0, static_cast<uint8_t>(position));
   return true;
 }

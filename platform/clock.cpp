@@ -105,6 +105,9 @@ void run_until(uint64_t moment) {
     } else {
       start_frame(clock.next_frame);
     }
+    // The processor takes the interrupt at its moment, in the middle of whatever work is being
+    // charged, as long as interrupts are enabled and no handler runs.
+    deliver_pending();
   }
   clock.now = std::max(clock.now, moment);
 }

@@ -27,6 +27,14 @@ void reset_memory();
 void reset_heap_use();
 // Video bus time for bytes moved through the window (at the profile's throughput).
 void charge_bus(std::size_t bytes);
+
+// ---- The processor (processor.cpp) ----
+void reset_processor();
+// Charges picoseconds of emulated time; what is left below a nanosecond carries over.
+void charge_ps(uint64_t picoseconds);
+// Picoseconds that bytes take at the processor's memory throughput, and on the video bus.
+uint64_t memory_ps(std::size_t bytes);
+uint64_t bus_ps(std::size_t bytes);
 // Fills bytes (a multiple of 4) with copies of a 32-bit word.
 void fill_words(uint8_t* destination, uint32_t value, std::size_t bytes);
 

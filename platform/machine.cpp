@@ -50,6 +50,7 @@ void power_on(const Profile& profile) {
   dev::reset_interrupt_controller();
   dev::reset_video();
   dev::reset_clock();
+  dev::reset_processor();
   dev::reset_dpmi();
   dev::reset_keyboard();
   dev::reset_mouse();

@@ -19,6 +19,19 @@ bool chipset_from_name(const std::string& name, Chipset& chipset);
 // The text that the chipset's video BIOS ROM carries, as the detection looks for it.
 const char* chipset_rom_signature(Chipset chipset);
 
+// The processor of the machine, as the cost of the program's own work: the runtime's copies and
+// fills in plain memory at its memory throughput, and the loops that report their work with
+// pc::cpu_work at so many clock cycles per unit. A clock of 0 is the host's own speed: the
+// program's work costs nothing.
+struct Processor {
+  uint32_t clock_khz = 66'000;                      // a 486DX2-66
+  uint32_t memory_bytes_per_second = 25'000'000;    // rep movsd / rep stosd through the cache to DRAM
+  uint16_t stepped_pixel_cycles = 64;               // pc::Work::stepped_pixels
+  uint16_t masked_pixel_cycles = 7;                 // pc::Work::masked_pixels
+  uint16_t decoded_byte_cycles = 10;                // pc::Work::decoded_bytes
+  bool operator==(const Processor&) const = default;
+};
+
 struct Profile {
   Chipset chipset = Chipset::et4000;
   // The VESA BIOS Extensions are present (4F00h answers 004Fh), and the VBE modes they refuse.
@@ -44,6 +57,8 @@ struct Profile {
   uint32_t video_bus_bytes_per_second = 3'000'000;
   // Cost of one port access in nanoseconds (an ISA bus cycle is about a microsecond).
   uint32_t port_access_ns = 1000;
+  // The processor: what the program's own work costs (see Processor). The default is a 486.
+  Processor processor;
 };
 
 // Powers the machine on with a profile: memory, devices, vectors and time all start afresh.

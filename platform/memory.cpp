@@ -69,15 +69,9 @@ void mem_free(void* block) {
 namespace pc {
 namespace dev {
 
-// Bus time for bytes moved through the window; fractions of a nanosecond carry over.
-void charge_bus(std::size_t bytes) {
-  const uint64_t rate = host.profile.video_bus_bytes_per_second;
-  if (rate == 0 || bytes == 0) return;
-  static uint64_t remainder = 0;
-  const uint64_t total = static_cast<uint64_t>(bytes) * 1'000'000'000u + remainder;
-  remainder = total % rate;
-  charge(total / rate);
-}
+// Bytes moved through the window: the video bus time, or the processor's own time for the
+// move where that is longer (a slow processor cannot feed a fast bus).
+void charge_bus(std::size_t bytes) { charge_ps(std::max(bus_ps(bytes), memory_ps(bytes))); }
 
 void fill_words(uint8_t* destination, uint32_t value, std::size_t bytes) {
   if (bytes < 4) return;
@@ -93,16 +87,20 @@ void fill_words(uint8_t* destination, uint32_t value, std::size_t bytes) {
 
 }  // namespace dev
 
+// Each costs the processor's time for the bytes at its memory throughput.
 void mem_copy(void* destination, const void* source, std::size_t bytes) {
   std::memmove(destination, source, bytes);
+  dev::charge_ps(dev::memory_ps(bytes));
 }
 
 void mem_set(void* destination, uint8_t value, std::size_t bytes) {
   std::memset(destination, value, bytes);
+  dev::charge_ps(dev::memory_ps(bytes));
 }
 
 void mem_set32(void* destination, uint32_t value, std::size_t words) {
   dev::fill_words(static_cast<uint8_t*>(destination), value, words * 4);
+  dev::charge_ps(dev::memory_ps(words * 4));
 }
 
 }  // namespace pc

@@ -144,6 +144,18 @@ void delay_ms(uint32_t milliseconds);
 // Give up the time slice while waiting for something an interrupt will bring.
 void idle();
 
+// The processor's time for the program's own loops. The machine runs the program's code at the
+// host's speed and cannot see a loop's cost on the processor it stands for, so a loop that does
+// a known amount of work says how much, once, when it is done; the machine charges it at the
+// profile's processor figures, as the memory functions above charge their bytes. Nothing else
+// happens: no value the program computes depends on it.
+enum class Work : uint8_t {
+  stepped_pixels,  // a pixel of a pass that walks its source with a running float sum
+  masked_pixels,   // a pixel copied or drawn after a test (transparent copies, glyph bits)
+  decoded_bytes,   // a byte of run-length decoding
+};
+void cpu_work(Work kind, uint32_t count);
+
 // Standard output of the program.
 void write_stdout(const char* text);
 

@@ -29,6 +29,19 @@ void fetch_dac_entry() {
 
 }  // namespace
 
+// The registers and their bits:
+//   3C7h write: DAC read address (entry 0..255). Read: DAC state, bits 0-1 = 00b after a write
+//     address was loaded (write mode), 11b after a read address (read mode); bits 2-7 0.
+//   3C8h write: DAC write address. Read: the address register as it stands now.
+//   3C9h: DAC data, three accesses an entry (red, green, blue), bits 0-5 the intensity 0..63;
+//     bits 6-7 are ignored on writes and read as 0.
+//   3DAh (colour) / 3BAh (mono) read: input status register 1. Bit 0 display disabled (in a
+//     horizontal or vertical blanking interval), bit 3 vertical retrace; the other bits read 0.
+//     The vertical retrace lasts the first 0.5 ms of each frame.
+//   3C4h / 3C5h: sequencer index (0..255 kept whole) and data of the register it selects.
+//   3CEh / 3CFh: graphics controller index and data, likewise. A word output to 3C4h or 3CEh
+//     writes the index from its low byte and the data from its high byte.
+// The cards' extension registers behind these indexes are the cards' own (card_*.cpp).
 bool video_port_read(uint16_t port, uint8_t& value) {
   if (card().port_read(port, value)) return true;
   switch (port) {

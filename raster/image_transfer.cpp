@@ -71,9 +71,21 @@ void banked_row_walk(Byte* image, uint32_t image_stride, uint16_t x, uint16_t y,
                      uint16_t height, const Hole& hole = Hole{}) {
   BankedCursor cursor(x, y);
   if (width == 0) return;
+  // A row whose end and whose successor's start lie in the window where it begins selects no
+  // bank: one block move and a step to the next row.
+  const uint32_t row_reach = std::max<uint32_t>(width, graphics_state.screen_width);
   for (uint32_t row = 0; row < height; ++row) {
     Byte* image_row = image + row * image_stride;
     const bool hole_row = hole.width > 0 && row + y >= hole.first_row && row + y < hole.end_row;
+    if (!hole_row && cursor.window_offset() + row_reach < WINDOW_BYTES) {
+      if constexpr (std::is_const_v<Byte>) {
+        pc::window_put(cursor.window_offset(), image_row, width);
+      } else {
+        pc::window_get(image_row, cursor.window_offset(), width);
+      }
+      cursor.move(graphics_state.screen_width);
+      continue;
+    }
     uint32_t column = 0;
     while (column < width) {
       uint32_t chunk = std::min<uint32_t>(width - column, cursor.rest_of_window());
@@ -123,18 +135,25 @@ void put_screen_rect_with_hole(const uint8_t* image, uint16_t x, uint16_t y, uin
 }
 
 // Pixel by pixel, because every byte has to be tested; banks are selected as the walk passes
-// them whether or not anything is written there. The bank is settled before each pixel, so the
-// walk never selects a bank beyond the rectangle's last pixel.
+// them whether or not anything is written there. Each row goes in as many pieces as it has banks,
+// and the bank of a piece is selected before its first pixel, so the walk never selects a bank
+// beyond the rectangle's last pixel.
 void put_screen_rect_transparent(const uint8_t* image, uint16_t x, uint16_t y, uint16_t width,
                                  uint16_t height) {
   BankedCursor cursor(x, y);
   const uint8_t* pixel = image;
   for (uint32_t row = 0; row < height; ++row) {
     if (row > 0) cursor.move_to_next_row(width);
-    for (uint32_t column = 0; column < width; ++column, ++pixel) {
+    uint32_t column = 0;
+    while (column < width) {
       cursor.settle();
-      if (*pixel != 0) pc::window_poke(static_cast<uint16_t>(cursor.window_offset()), *pixel);
-      cursor.move(1);
+      const uint32_t piece = std::min<uint32_t>(width - column, cursor.rest_of_window());
+      const uint32_t offset = cursor.window_offset();
+      for (uint32_t k = 0; k < piece; ++k, ++pixel) {
+        if (*pixel != 0) pc::window_poke(static_cast<uint16_t>(offset + k), *pixel);
+      }
+      cursor.move(piece);
+      column += piece;
     }
   }
 }
@@ -172,8 +191,8 @@ void buffer_get_rect(const uint8_t* large_image, PixelBuffer compact_image, uint
   for (uint32_t row = 0; row < height; ++row) {
     uint8_t* target = compact_image + row * width;
     const uint32_t columns = row < part.rows ? part.columns : 0;
-    if (columns > 0) std::memcpy(target, large_image + (y + row) * stride + x, columns);
-    if (columns < width) std::memset(target + columns, 0, width - columns);
+    if (columns > 0) pc::mem_copy(target, large_image + (y + row) * stride + x, columns);
+    if (columns < width) pc::mem_set(target + columns, 0, width - columns);
   }
 }
 
@@ -183,7 +202,7 @@ void buffer_put_rect(PixelBuffer large_image, const uint8_t* compact_image, uint
   const ImagePart part = part_inside_large_image(x, y, width, height);
   if (part.columns == 0) return;
   for (uint32_t row = 0; row < part.rows; ++row) {
-    std::memcpy(large_image + (y + row) * stride + x, compact_image + row * width, part.columns);
+    pc::mem_copy(large_image + (y + row) * stride + x, compact_image + row * width, part.columns);
   }
 }
 
@@ -216,6 +235,7 @@ void buffer_put_rect_transparent(PixelBuffer large_image, const uint8_t* compact
   const uint32_t stride = graphics_state.buffer_width;
   const ImagePart part = part_inside_large_image(x, y, width, height);
   if (part.columns == 0) return;
+  pc::cpu_work(pc::Work::masked_pixels, part.columns * part.rows);
   for (uint32_t row = 0; row < part.rows; ++row) {
     copy_row_transparent(large_image + (y + row) * stride + x, compact_image + row * width, part.columns);
   }
@@ -245,8 +265,8 @@ void copy_rect_between(PixelBuffer destination, const uint8_t* source, uint16_t 
     return;
   }
   for (uint32_t row = 0; row < height; ++row) {
-    // memmove: the two images may be one and the same.
-    std::memmove(destination + (destination_y + row) * destination_width + destination_x,
+    // The runtime's copy is a memmove: the two images may be one and the same.
+    pc::mem_copy(destination + (destination_y + row) * destination_width + destination_x,
                  source + (source_y + row) * source_width + source_x, width);
   }
 }

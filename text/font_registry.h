@@ -60,15 +60,17 @@ void init_font_registry();
 // Clears SERVICE_FONTS; the fonts and the current-font state stay as they are.
 void close_font_registry();
 
-// Put the arguments in the next free slot: 1, or 0 when the table is full or the type is neither
-// 2 nor 16 (nothing changes then).
+// Put the arguments in the next free slot of the kind's table (Hangul, ASCII, symbol): 1, or 0
+// when the table is full or the type is neither 2 nor 16 (nothing changes then). The data must
+// stay in place while the font is registered.
 int register_hangul_font(const uint8_t* data, uint8_t type, uint8_t width, uint8_t height,
                          uint8_t initial_sets, uint8_t medial_sets, uint8_t final_sets);
 int register_ascii_font(const uint8_t* data, uint8_t type, uint8_t width, uint8_t height,
                         uint8_t capital_width, uint8_t capital_height);
 int register_symbol_font(const uint8_t* data, uint8_t type, uint8_t width, uint8_t height);
 
-// Make the font of the slot current: 1, or 0 when the slot is empty (the current font stays).
+// Make the font of the slot current for its kind (its fields copied into current_fonts): 1, or 0
+// when the slot is empty (the current font stays).
 int select_hangul_font(uint8_t slot);
 int select_ascii_font(uint8_t slot);
 int select_symbol_font(uint8_t slot);
@@ -77,8 +79,11 @@ int select_symbol_font(uint8_t slot);
 // of glyph (Hangul, or ASCII with its capitals) moves down onto the bottom line of the taller.
 // Every string drawing calls it first; so does the line editor.
 void update_baseline_offsets();
+// Turn the bottom-line alignment on (baseline_align 1) and off (0); the offsets are computed
+// again only by the next update_baseline_offsets.
 void set_baseline_align();
 void clear_baseline_align();
+// Returns baseline_align: 1 while the alignment is on, else 0.
 uint8_t get_baseline_align();
 
 // True when the NUL-terminated string holds both single-byte characters (0x20..0x7E) and

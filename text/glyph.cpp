@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "display/screen.h"
+#include "platform/pc.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ void draw_glyph(const uint8_t* data, uint16_t x, uint16_t y, uint16_t glyph, uin
   const uint32_t screen_height = graphics_state.screen_height;
   const auto bytes_per_row = static_cast<uint8_t>(width / 8);
   const uint16_t start = glyph_offset(glyph, bytes_per_row, height);
+  pc::cpu_work(pc::Work::masked_pixels, uint32_t{width} * height);
   for (uint8_t r = 0; r < height; ++r) {
     const uint32_t row = static_cast<uint32_t>(y) + r;
     if (row >= screen_height) return;
@@ -91,6 +93,7 @@ void draw_overlaid_glyphs_in_buffer(PixelBuffer buffer, const uint8_t* data, uin
   if (static_cast<uint32_t>(y) >= rows) return;
   const auto bytes_per_row = static_cast<uint8_t>(width / 8);
   if (count > MAX_OVERLAID_GLYPHS) count = MAX_OVERLAID_GLYPHS;
+  pc::cpu_work(pc::Work::masked_pixels, uint32_t{width} * height * static_cast<uint32_t>(count));
   // Unused places repeat the first glyph, whose bits are already in.
   uint16_t starts[MAX_OVERLAID_GLYPHS];
   bool wraps = false;

@@ -17,7 +17,8 @@ void draw_glyph(const uint8_t* data, uint16_t x, uint16_t y, uint16_t glyph, uin
 void draw_glyph_in_buffer(PixelBuffer buffer, const uint8_t* data, uint16_t x, uint16_t y,
                           uint16_t glyph, uint8_t width, uint8_t height);
 // Draws up to MAX_OVERLAID_GLYPHS glyphs of one block over one another at (x, y) of the image, as
-// draw_glyph_in_buffer of each in turn would; syllables are drawn into images this way.
+// draw_glyph_in_buffer of each in turn would; syllables are drawn into images this way. A count
+// above MAX_OVERLAID_GLYPHS draws the first three; 0 or a null block draws nothing.
 constexpr int MAX_OVERLAID_GLYPHS = 3;
 void draw_overlaid_glyphs_in_buffer(PixelBuffer buffer, const uint8_t* data, uint16_t x, uint16_t y,
                                     const uint16_t* glyphs, int count, uint8_t width, uint8_t height);

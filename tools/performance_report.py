@@ -26,9 +26,9 @@ BENCHMARKS = {
     "BM_ThreePlainCopies150": ("Convex lens", None, None, "three memcpy passes over 150 x 150 bytes"),
     "BM_PutBufferViewDemoView": ("Raster", "BM_MemcpyDemoViewRows", ("ratio", 1.5),
                                  "the loop's 610 x 470 view to the banked screen; goal: within 1.5x of its peer"),
-    "BM_GetScreenRectFullScreen": ("Raster", "BM_memcpy_same_bytes", ("ratio", 2.0),
-                                   "the whole screen read into an image through the read bank; goal: within 2x "
-                                   "of its peer"),
+    "BM_GetScreenRectDemoView": ("Raster", "BM_MemcpyDemoViewRows", ("ratio", 2.0),
+                                 "the view's 610 x 470 rectangle read from the screen into an image through the "
+                                 "read bank; goal: within 2x of its peer"),
     "BM_MemcpyDemoViewRows": ("Raster", None, None, "the same rows copied into ordinary memory"),
     "BM_FillScreenRectFullScreen": ("Raster", "BM_MemsetFullScreen", None, "fill_screen_rect of the whole screen"),
     "BM_MemsetFullScreen": ("Raster", None, None, "memset of 640 x 480 bytes"),

@@ -45,7 +45,7 @@ Outcome run_to_dialog(const pc::Profile& profile) {
       pc::keyboard_byte(KEY_ESCAPE);
       pressed_at = now;
       step = 1;
-    } else if (step == 1 && now >= pressed_at + ns(0.1)) {
+    } else if (step == 1 && now >= pressed_at + ns(0.3)) {  // longer than the loop's first frame
       pc::keyboard_byte(KEY_ESCAPE | 0x80);
       step = 2;
     } else if (step == 2 && now >= pressed_at + ns(1.0)) {

@@ -131,7 +131,7 @@ class Timeline {
     at(seconds, [scan_code] { pc::keyboard_byte(static_cast<uint8_t>(scan_code | 0x80)); });
   }
   // Key down at `seconds`, up `hold` seconds later.
-  void tap(double seconds, uint8_t scan_code, double hold = 0.1) {
+  void tap(double seconds, uint8_t scan_code, double hold = 0.2) {
     press(seconds, scan_code);
     release(seconds + hold, scan_code);
   }

@@ -1,12 +1,14 @@
 // The convex lens against a reference written as plainly as the algorithm reads: a column pass,
 // a row pass and a circle mask, each pixel by pixel, over sizes on both sides of the source map's
-// limit and over two calls, so that a map built from one block must hold for the next.
+// limit and over two calls, so that a map built from one block must hold for the next; with the
+// frame's byte shuffles and without them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "app/convex_lens.h"
+#include "app/lens_gather.h"
 #include "app/lens_tables.h"
 #include "display/graphics_state.h"
 #include "platform/machine.h"
@@ -70,11 +72,17 @@ class LensReferenceTest : public ::testing::Test {
   void TearDown() override {
     if (save != nullptr) pc::mem_free(save);
     free_lens_work_images();
+    lens_gather_shuffles = shuffles_at_start;
   }
   PixelBuffer save = nullptr;
+  const bool shuffles_at_start = lens_gather_shuffles;
 };
 
-TEST_F(LensReferenceTest, LensMatchesTheReferenceAtEverySize) {
+class LensReferenceGatherTest : public LensReferenceTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(LensReferenceGatherTest, LensMatchesTheReferenceAtEverySize) {
+  if (GetParam() && !shuffles_at_start) GTEST_SKIP() << "this processor has no byte shuffles";
+  lens_gather_shuffles = GetParam();
   const struct {
     uint16_t size;
     float zoom;
@@ -116,5 +124,7 @@ TEST_F(LensReferenceTest, LensMatchesTheReferenceAtEverySize) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(ShufflesAndPixelByPixel, LensReferenceGatherTest, testing::Bool());
 
 }  // namespace

@@ -5,6 +5,7 @@ set(lens_golden_sources
   ${PROJECT_SOURCE_DIR}/app/bulge.cpp
   ${PROJECT_SOURCE_DIR}/app/convex_lens.cpp
   ${PROJECT_SOURCE_DIR}/app/convex_lens_work_images.cpp
+  ${PROJECT_SOURCE_DIR}/app/lens_gather.cpp
   ${PROJECT_SOURCE_DIR}/app/lens_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lens_golden_test.cpp)
 foreach(level O0 O2 O3)

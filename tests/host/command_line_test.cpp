@@ -89,7 +89,7 @@ TEST_F(CommandLine, EachSpeedDrawsTheSameFramesInRepeatedHeadlessRuns) {
     std::string frames[2], hashes[2];
     for (int repeat = 0; repeat < 2; ++repeat) {
       const std::string dump = temp_file("speed-" + speed + ".json");
-      const Result r = run("--headless --timeout 2 --verbose --speed " + speed + " --dump-state '" + dump +
+      const Result r = run("--headless --timeout 2 --verbose --cpu host --speed " + speed + " --dump-state '" + dump +
                            "' --script-text 'wait 0.5\ntap space\nmouse move 300 200'");
       EXPECT_EQ(r.status, 3) << r.output;
       std::smatch match;

@@ -3,12 +3,15 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "host/output_file.h"
+#include "host/stop_signals.h"
 
 namespace {
 
@@ -81,6 +84,25 @@ TEST_F(OutputFileTest, FailuresSayWhyAndLeaveNothing) {
   EXPECT_NE(error.find("No space"), std::string::npos) << error;
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
   EXPECT_TRUE(host::write_output_file("/dev/null", "x", error)) << error;
+  EXPECT_EQ(entries(), 0u);
+}
+
+using OutputFileDeathTest = OutputFileTest;
+
+TEST_F(OutputFileDeathTest, ASecondStopSignalEndsAtOnceAndLeavesNoTemporary) {
+  const std::string target = path("run.gif");
+  EXPECT_EXIT(
+      {
+        host::catch_stop_signals();
+        host::OutputFile file;
+        std::string error;
+        if (!file.open(target, error) || !file.write("part of a recording", error)) std::exit(1);
+        std::raise(SIGTERM);  // noted: the run would power off at its next retrace
+        if (host::stop_signal() != SIGTERM) std::exit(2);
+        std::raise(SIGTERM);  // the second: at once
+        std::exit(3);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
   EXPECT_EQ(entries(), 0u);
 }
 

@@ -139,6 +139,30 @@ TEST_F(Outputs, AnOutputThatCannotBeWrittenGivesStatus4AndNoPartialFile) {
   EXPECT_EQ(read_json(file("state.json"))["exit_status"], 4);
 }
 
+TEST_F(Outputs, AFullSmallFileSystemKeepsWhatFitsAndLeavesNothingOfTheRest) {
+  // A 256 KB file system of the test's own, in a mount namespace (where the system allows one).
+  const std::string small = file("small"), script = file("run.sh");
+  fs::create_directory(small);
+  std::ofstream(script) << "mount -t tmpfs -o size=256k none '" << small << "' || exit 99\n"
+                        << "env -u DISPLAY -u WAYLAND_DISPLAY '" << loupe << "' --headless --timeout 2 --record '"
+                        << small << "/run.gif' --dump-state '" << small << "/state.json' 2>&1\n"
+                        << "echo \"status $?\"\nls -A '" << small << "'\ngrep -o '\"exit_status\": [0-9]' '" << small
+                        << "/state.json'\n";
+  FILE* pipe = popen(("unshare -m sh '" + script + "' 2>/dev/null").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  const int raw = pclose(pipe);
+  if (!WIFEXITED(raw) || WEXITSTATUS(raw) == 99 || output.find("status") == std::string::npos) {
+    GTEST_SKIP() << "no mount namespace for a small file system here";
+  }
+  EXPECT_NE(output.find("--record " + small + "/run.gif: cannot write: No space left on device"), std::string::npos)
+      << output;
+  EXPECT_NE(output.find("status 4\nstate.json\n\"exit_status\": 4"), std::string::npos)
+      << "only the dump, which fitted, is there: " << output;
+}
+
 TEST_F(Outputs, OutputPathsAreCheckedBeforeAnythingRuns) {
   const std::string same = file("same.png");
   const struct {

@@ -11,6 +11,7 @@
 
 #include "host/png_writer.h"
 #include "host/run.h"
+#include "host/script.h"
 #include "host/state_dump.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
@@ -116,12 +117,12 @@ TEST_F(HostRun, ScriptedKeysReachTheProgramsHandlerInOrder) {
   });
   EXPECT_EQ(seen, (std::vector<uint8_t>{0x01, 0x81, 0xE0, 0x48, 0xE0, 0xC8}));
   ASSERT_EQ(when.size(), 6u);
-  // The press comes at the first retrace after 0.5 s, the release 0.1 s of emulated time later
-  // (to within a frame).
+  // The press comes at the first retrace after 0.5 s, the release a tap's hold of emulated time
+  // later (to within a frame).
   EXPECT_GE(when[0], 500'000'000u);
   EXPECT_LT(when[0], 520'000'000u);
-  EXPECT_GE(when[1] - when[0], 85'000'000u);
-  EXPECT_LE(when[1] - when[0], 115'000'000u);
+  EXPECT_GE(when[1] - when[0], host::TAP_HOLD_NS - 15'000'000u);
+  EXPECT_LE(when[1] - when[0], host::TAP_HOLD_NS + 15'000'000u);
   EXPECT_EQ(read_json(options_.dump_state)["vectors_restored"], true);
 }
 

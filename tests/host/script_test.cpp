@@ -58,6 +58,10 @@ std::vector<std::pair<uint64_t, uint8_t>> key_timeline(const Script& script) {
   return out;
 }
 
+// A tap's hold and the gap after it.
+constexpr uint64_t H = host::TAP_HOLD_NS;
+constexpr uint64_t G = host::TAP_GAP_NS;
+
 Script compile(const std::string& text) {
   Script script;
   ScriptError error;
@@ -68,27 +72,27 @@ Script compile(const std::string& text) {
 TEST(ScriptTiming, TwoTapsOfOneKeyAreTwoPresses) {
   const Script script = compile("tap a\ntap a\n");
   const std::vector<std::pair<uint64_t, uint8_t>> expected = {
-      {0, 0x1E}, {100 * MS, 0x9E}, {150 * MS, 0x1E}, {250 * MS, 0x9E}};
+      {0, 0x1E}, {H, 0x9E}, {H + G, 0x1E}, {2 * H + G, 0x9E}};
   EXPECT_EQ(key_timeline(script), expected);
-  EXPECT_EQ(script.end_ns, 300 * MS);
+  EXPECT_EQ(script.end_ns, 2 * (H + G));
 }
 
 TEST(ScriptTiming, TypeHoldsLeftShiftAroundCharactersThatNeedIt) {
   const Script script = compile("wait 0.5\ntype aB!\n");
   const uint64_t t = 500 * MS;
   const std::vector<std::pair<uint64_t, uint8_t>> expected = {
-      {t, 0x1E},         {t + 100 * MS, 0x9E},                                    // a
-      {t + 150 * MS, 0x2A}, {t + 150 * MS, 0x30}, {t + 250 * MS, 0xB0}, {t + 250 * MS, 0xAA},  // B
-      {t + 300 * MS, 0x2A}, {t + 300 * MS, 0x02}, {t + 400 * MS, 0x82}, {t + 400 * MS, 0xAA},  // !
+      {t, 0x1E},         {t + H, 0x9E},                                    // a
+      {t + H + G, 0x2A}, {t + H + G, 0x30}, {t + 2 * H + G, 0xB0}, {t + 2 * H + G, 0xAA},  // B
+      {t + 2 * (H + G), 0x2A}, {t + 2 * (H + G), 0x02}, {t + 3 * H + 2 * G, 0x82}, {t + 3 * H + 2 * G, 0xAA},  // !
   };
   EXPECT_EQ(key_timeline(script), expected);
-  EXPECT_EQ(script.end_ns, t + 450 * MS);
+  EXPECT_EQ(script.end_ns, t + 3 * (H + G));
 }
 
 TEST(ScriptTiming, TypeKeepsSpacesInsideTheText) {
   const Script script = compile("type a b");
   const std::vector<std::pair<uint64_t, uint8_t>> expected = {
-      {0, 0x1E}, {100 * MS, 0x9E}, {150 * MS, 0x39}, {250 * MS, 0xB9}, {300 * MS, 0x30}, {400 * MS, 0xB0}};
+      {0, 0x1E}, {H, 0x9E}, {H + G, 0x39}, {2 * H + G, 0xB9}, {2 * (H + G), 0x30}, {3 * H + 2 * G, 0xB0}};
   EXPECT_EQ(key_timeline(script), expected);
 }
 
@@ -111,19 +115,19 @@ TEST(ScriptTiming, PressAndReleaseTakeNoTimeAndWaitAddsUp) {
   EXPECT_EQ(script.events.front().line, 3);
 }
 
-TEST(ScriptTiming, MouseButtonsAccumulateAndClickHoldsFor100ms) {
+TEST(ScriptTiming, MouseButtonsAccumulateAndClickHoldsLikeATap) {
   const Script script =
       compile("mouse move 10 20\nmouse press left\nmouse press middle\nmouse release left\nmouse click right\n");
   std::vector<std::pair<uint64_t, int>> masks;
   for (const auto& e : script.events) {
     if (e.action == ScriptAction::mouse_buttons) masks.emplace_back(e.at_ns, e.value);
   }
-  const std::vector<std::pair<uint64_t, int>> expected = {{0, 1}, {0, 5}, {0, 4}, {0, 6}, {100 * MS, 4}};
+  const std::vector<std::pair<uint64_t, int>> expected = {{0, 1}, {0, 5}, {0, 4}, {0, 6}, {H, 4}};
   EXPECT_EQ(masks, expected);
   ASSERT_EQ(script.events.front().action, ScriptAction::mouse_place);
   EXPECT_EQ(script.events.front().x, 10);
   EXPECT_EQ(script.events.front().y, 20);
-  EXPECT_EQ(script.end_ns, 150 * MS);
+  EXPECT_EQ(script.end_ns, H + G);
 }
 
 TEST(ScriptErrors, NameTheLineAndRefuseTheScript) {
@@ -203,12 +207,12 @@ TEST(ScriptRunner, PlaysEventsWhenTheyFallDue) {
 
   runner.run_until(0);
   EXPECT_EQ(log, std::vector<std::string>{"key 30"});
-  runner.run_until(99 * MS);
+  runner.run_until(H - 1);
   EXPECT_EQ(log.size(), 1u);
-  runner.run_until(160 * MS);
+  runner.run_until(H + G + 10 * MS);
   EXPECT_EQ(log, (std::vector<std::string>{"key 30", "key 158", "place 3,4", "screenshot shot.png"}));
   EXPECT_FALSE(runner.finished());
-  runner.run_until(1150 * MS);
+  runner.run_until(H + G + 1000 * MS);
   EXPECT_EQ(log.back(), "quit");
   EXPECT_TRUE(runner.finished());
 }

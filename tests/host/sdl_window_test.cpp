@@ -25,6 +25,7 @@
 
 #include "host/png_writer.h"
 #include "host/screen_image.h"
+#include "host/script.h"
 #include "host/sdl_frontend.h"
 #include "host/video_recorder.h"
 #include "platform/machine.h"
@@ -187,6 +188,10 @@ class WindowTest : public ::testing::TestWithParam<const char*> {
   std::function<void()> on_frame_;
 };
 
+// A tap's hold and the gap after it, in milliseconds.
+constexpr uint64_t HOLD_MS = host::TAP_HOLD_NS / 1'000'000;
+constexpr uint64_t GAP_MS = host::TAP_GAP_NS / 1'000'000;
+
 TEST_P(WindowTest, ScriptedKeysReachTheKeyboardControllerAsSet1Bytes) {
   open();
   push_key(SDL_SCANCODE_LSHIFT, true);
@@ -198,7 +203,7 @@ TEST_P(WindowTest, ScriptedKeysReachTheKeyboardControllerAsSet1Bytes) {
   push_key(SDL_SCANCODE_RSHIFT, true);
   push_key(SDL_SCANCODE_RSHIFT, false);
   tap_key(SDL_SCANCODE_KP_8);
-  run_ms(200);
+  run_ms(HOLD_MS + 100);
   // Each key is held for a tap's time, so the makes come first and the breaks a moment later,
   // each key's bytes in their order.
   EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x2A, 0x1E, 0xE0, 0x48, 0xE0, 0x1C, 0x1C, 0x36, 0x48, 0x9E, 0xAA,
@@ -222,14 +227,14 @@ TEST_P(WindowTest, AQuickKeyIsHeldForATapsTime) {
   const uint64_t start = pc::now_ns();
   tap_key(SDL_SCANCODE_Y);
   tap_key(SDL_SCANCODE_Y);
-  run_ms(400);
+  run_ms(2 * (HOLD_MS + GAP_MS) + 150);
   ASSERT_EQ(bytes_seen, (std::vector<uint8_t>{0x15, 0x95, 0x15, 0x95}));
   ASSERT_EQ(timed.size(), 4u);
   const auto ms = [&](std::size_t i) { return static_cast<double>(timed[i].first - start) / 1e6; };
   // Bytes go out at retraces, so each span may fall short by up to one frame (14.3 ms in text mode).
-  EXPECT_GE(ms(1) - ms(0), 85.0) << "the first break came too soon";
+  EXPECT_GE(ms(1) - ms(0), static_cast<double>(HOLD_MS) - 15.0) << "the first break came too soon";
   EXPECT_GE(ms(2) - ms(1), 35.0) << "the second make did not wait for the gap";
-  EXPECT_GE(ms(3) - ms(2), 85.0);
+  EXPECT_GE(ms(3) - ms(2), static_cast<double>(HOLD_MS) - 15.0);
 }
 
 TEST_P(WindowTest, AutoRepeatSendsTheMakeCodeAgain) {
@@ -238,7 +243,7 @@ TEST_P(WindowTest, AutoRepeatSendsTheMakeCodeAgain) {
   push_key(SDL_SCANCODE_A, true, KMOD_NONE, true);
   push_key(SDL_SCANCODE_A, true, KMOD_NONE, true);
   push_key(SDL_SCANCODE_A, false);
-  run_ms(200);
+  run_ms(HOLD_MS + 100);
   EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x1E, 0x1E, 0x1E, 0x9E}));
 }
 
@@ -273,14 +278,14 @@ TEST_P(WindowTest, KeysHeldWhenTheWindowLosesTheKeyboardAreReleased) {
   // Their late key-up events find nothing to release.
   push_key(SDL_SCANCODE_A, false);
   push_key(SDL_SCANCODE_RCTRL, false);
-  run_ms(200);
+  run_ms(HOLD_MS + 100);
   EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x1E, 0xE0, 0x1D, 0x9E, 0xE0, 0x9D}));
 }
 
 TEST_P(WindowTest, FirstCloseTypesEscapeAndTheSecondPowersOff) {
   open();
   push_window_event(SDL_WINDOWEVENT_CLOSE, window_id());
-  run_ms(200);
+  run_ms(HOLD_MS + 100);
   EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x01, 0x81}));
   EXPECT_FALSE(powered_off_);
   EXPECT_EQ(frontend_.close_requests(), 1u);
@@ -547,7 +552,7 @@ TEST_P(WindowTest, TheTitleCountsFramesAndSpeedOnceASecond) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   run_ms(20);
   const std::string title = frontend_.title();
-  EXPECT_EQ(title.rfind("Loupe - et4000, 16-bit ISA 3 MB/s, virtual time - ", 0), 0u) << title;
+  EXPECT_EQ(title.rfind("Loupe - et4000, 486DX2-66, 16-bit ISA 3 MB/s, virtual time - ", 0), 0u) << title;
   EXPECT_NE(title.find(" frames/s, "), std::string::npos) << title;
   EXPECT_NE(title.find("x - Ctrl+F1 keys"), std::string::npos) << title;
   tap_hotkey(SDL_SCANCODE_F1, KMOD_LCTRL);
@@ -569,14 +574,14 @@ TEST_P(WindowTest, MouseCaptureTogglesAndTheTitleNamesItsRelease) {
 
 TEST(WindowSettings, TheCommandLineChoosesScaleFullscreenMouseAndTheTitleNamesTheMachine) {
   host::Options options;
-  const char* argv[] = {"loupe", "--adapter", "cirrus", "--speed", "vlb", "--scale", "3", "--fullscreen",
-                        "--mouse-capture"};
-  ASSERT_TRUE(host::parse_options(9, argv, options).run);
+  const char* argv[] = {"loupe", "--adapter", "cirrus", "--cpu", "pentium", "--speed", "vlb", "--scale", "3",
+                        "--fullscreen", "--mouse-capture"};
+  ASSERT_TRUE(host::parse_options(11, argv, options).run);
   const host::SdlFrontend::Settings settings = host::sdl_frontend_settings(options);
   EXPECT_EQ(settings.window.scale, 3u);
   EXPECT_TRUE(settings.window.fullscreen);
   EXPECT_EQ(settings.window.mouse, host::MouseMode::captured);
-  EXPECT_EQ(settings.window.title, "Loupe - cirrus, VESA local bus 16 MB/s");
+  EXPECT_EQ(settings.window.title, "Loupe - cirrus, Pentium 100, VESA local bus 16 MB/s");
   EXPECT_EQ(settings.screenshot_dir, std::filesystem::current_path().string());
 
   host::Options plain;
@@ -586,7 +591,7 @@ TEST(WindowSettings, TheCommandLineChoosesScaleFullscreenMouseAndTheTitleNamesTh
   EXPECT_EQ(defaults.window.scale, 0u);
   EXPECT_FALSE(defaults.window.fullscreen);
   EXPECT_EQ(defaults.window.mouse, host::MouseMode::seamless);
-  EXPECT_EQ(defaults.window.title, "Loupe - et4000, 16-bit ISA 3 MB/s, virtual time");
+  EXPECT_EQ(defaults.window.title, "Loupe - et4000, 486DX2-66, 16-bit ISA 3 MB/s, virtual time");
 }
 
 INSTANTIATE_TEST_SUITE_P(VideoDrivers, WindowTest, ::testing::Values("dummy", "x11"),

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/bus_speeds.h"
+#include "host/processors.h"
 #include "host/status_line.h"
 #include "host/text_blink.h"
 #include "platform/pc.h"
@@ -49,21 +50,23 @@ TEST(StatusFigures, TheLineNamesEveryFigureAndTheMachine) {
 TEST(DescribeMachine, ChipsetBusAndClock) {
   const struct {
     pc::Chipset chipset;
+    const char* cpu;
     uint32_t bytes_per_second, port_ns;
     bool real_time;
     const char* text;
   } cases[] = {
-      {pc::Chipset::et4000, 3'000'000, 1000, true, "et4000, 16-bit ISA 3 MB/s"},
-      {pc::Chipset::trident, 1'000'000, 1000, true, "trident, 8-bit ISA 1 MB/s"},
-      {pc::Chipset::cirrus, 16'000'000, 250, false, "cirrus, VESA local bus 16 MB/s, virtual time"},
-      {pc::Chipset::et4000, 30'000'000, 250, true, "et4000, PCI 30 MB/s"},
-      {pc::Chipset::vga, 0, 250, true, "vga, free video bus"},
-      {pc::Chipset::et4000, 5'500'000, 1000, true, "et4000, video bus 5.5 MB/s"},
-      {pc::Chipset::et4000, 0, 1000, true, "et4000, free video bus"},
+      {pc::Chipset::et4000, "486", 3'000'000, 1000, true, "et4000, 486DX2-66, 16-bit ISA 3 MB/s"},
+      {pc::Chipset::trident, "386", 1'000'000, 1000, true, "trident, 386DX-33, 8-bit ISA 1 MB/s"},
+      {pc::Chipset::cirrus, "486", 16'000'000, 250, false, "cirrus, 486DX2-66, VESA local bus 16 MB/s, virtual time"},
+      {pc::Chipset::et4000, "pentium", 30'000'000, 250, true, "et4000, Pentium 100, PCI 30 MB/s"},
+      {pc::Chipset::vga, "host", 0, 250, true, "vga, host CPU, free video bus"},
+      {pc::Chipset::et4000, "486", 5'500'000, 1000, true, "et4000, 486DX2-66, video bus 5.5 MB/s"},
+      {pc::Chipset::et4000, "486", 0, 1000, true, "et4000, 486DX2-66, free video bus"},
   };
   for (const auto& c : cases) {
     pc::Profile profile;
     profile.chipset = c.chipset;
+    profile.processor = host::processor_by_name(c.cpu)->figures;
     profile.video_bus_bytes_per_second = c.bytes_per_second;
     profile.port_access_ns = c.port_ns;
     profile.real_time = c.real_time;
@@ -117,7 +120,7 @@ TEST_F(StatusLineRun, CountsTheFramesInWhichThePictureChanged) {
   std::fclose(out);
   const std::string text_line = buffer;
   EXPECT_EQ(text_line.rfind("loupe: whole run: 1.000 s, 15 frames drawn, 15.0 frames/s drawn, 1.21 ticks/frame, display 70.0 Hz, 10.00x host time, "
-                            "et4000, 16-bit ISA 3 MB/s, virtual time",
+                            "et4000, 486DX2-66, 16-bit ISA 3 MB/s, virtual time",
                             0),
             0u)
       << text_line;

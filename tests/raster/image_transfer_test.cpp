@@ -242,7 +242,7 @@ TEST_F(ImageTransferTest, PutBufferViewShowsThePartOfThePictureAskedFor) {
   }
 }
 
-TEST(CopyRectBetween, CopiesOnlyRectanglesThatLieInsideBothImages) {
+TEST_F(RasterTest, CopyRectBetweenCopiesOnlyRectanglesThatLieInsideBothImages) {
   // Destination 20 x 10, source 30 x 15, a 5 x 4 rectangle.
   struct Case {
     const char* what;
