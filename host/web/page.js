@@ -43,6 +43,7 @@
   form.elements.program.value = query.has('playground') ? 'playground' : 'demonstration';
   form.elements.adapter.value = query.get('adapter') || 'et4000';
   form.elements.speed.value = query.get('speed') || 'isa';
+  form.elements.cpu.value = query.get('cpu') || '486';
   form.elements['virtual-time'].checked = query.has('virtual-time');
   form.addEventListener('submit', function (event) {
     event.preventDefault();
@@ -51,6 +52,7 @@
     if (form.elements.program.value === 'playground') next.set('playground', '');
     next.set('adapter', form.elements.adapter.value);
     next.set('speed', form.elements.speed.value);
+    next.set('cpu', form.elements.cpu.value);
     if (form.elements['virtual-time'].checked) next.set('virtual-time', ''); else next.delete('virtual-time');
     location.search = next.toString().replace(/=(&|$)/g, '$1');
   });
