@@ -333,6 +333,10 @@ bool SdlWindow::open(const WindowSettings& settings, WindowInput input, std::str
 
   // Presenting must never wait for the host display.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // SDL's software renderer draws into the window's own framebuffer, which goes to the X server
+  // as shared memory; left to itself SDL would copy that framebuffer through an OpenGL texture,
+  // which without a graphics card (Mesa's llvmpipe) costs the host several times more.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   // Closing the window is a window event of its own; a quit event then comes only from
   // Ctrl+C or SIGTERM, which SDL turns into one.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");

@@ -29,6 +29,7 @@ namespace {
 
 constexpr AVRational MILLISECONDS{1, 1000};
 constexpr uint64_t NS_PER_MS = 1'000'000;
+constexpr int64_t FRAME_MS = 17;  // a 60 Hz refresh, in the stream's milliseconds
 
 constexpr std::array video_formats = {
     VideoFormat{".mkv", "matroska"},
@@ -44,9 +45,10 @@ struct LosslessEncoder {
 };
 
 // H.264's RGB form at quantiser 0 is lossless and predicts from earlier frames; "veryfast"
-// keeps up with 60 frames a second on one core. FFV1 codes every frame alone: larger, but it
+// keeps up with 60 frames a second on one core, and four threads keep few frames in flight (the
+// record limit counts them). FFV1 codes every frame alone: larger, but it
 // is FFmpeg's own and always there. VP9 is WebM's lossless codec.
-constexpr LosslessEncoder h264_rgb{"libx264rgb", AV_PIX_FMT_BGR0, {{{"qp", "0"}, {"preset", "veryfast"}}}};
+constexpr LosslessEncoder h264_rgb{"libx264rgb", AV_PIX_FMT_BGR0, {{{"qp", "0"}, {"preset", "veryfast"}, {"threads", "4"}}}};
 constexpr LosslessEncoder ffv1{"ffv1", AV_PIX_FMT_BGR0, {{{"level", "3"}, {"slicecrc", "1"}}}};
 constexpr LosslessEncoder vp9{
     "libvpx-vp9", AV_PIX_FMT_GBRP, {{{"lossless", "1"}, {"deadline", "realtime"}, {"cpu-used", "8"}, {"row-mt", "1"}}}};
@@ -104,6 +106,7 @@ struct VideoRecorder::State {
   AVIOContext* io = nullptr;
   uint64_t position = 0, bytes = 0;  // where FFmpeg writes in the file, and the file's length
   uint64_t largest_packet = 0;
+  uint64_t frames_sent = 0, packets_written = 0;  // the difference is in the encoder's hands
   uint64_t byte_limit = 0;
   bool limit_reached = false;
   uint64_t limit_reached_at_ns = 0;
@@ -163,10 +166,14 @@ struct VideoRecorder::State {
       if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return true;
       if (got < 0) return fail("encoding", got);
       largest_packet = std::max<uint64_t>(largest_packet, static_cast<uint64_t>(packet->size));
+      // A frame lasts until the next; the last one needs a length of its own, or an MP4 reader
+      // drops it.
+      if (packet->duration <= 0) packet->duration = FRAME_MS;
       av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
       packet->stream_index = stream->index;
       const int written = av_interleaved_write_frame(container, packet);
       if (written < 0) return fail("writing", written);
+      ++packets_written;
     }
   }
 
@@ -224,6 +231,7 @@ struct VideoRecorder::State {
     frame->pts = pts;
     const int sent = avcodec_send_frame(codec, frame);
     if (sent < 0) return fail("encoding", sent);
+    ++frames_sent;
     last_pts = pts;
     return drain();
   }
@@ -322,9 +330,11 @@ void VideoRecorder::add_frame(const ScreenImage& image, uint64_t at_ns) {
   }
   const auto pts = static_cast<int64_t>((at_ns - std::min(at_ns, s.origin_ns) + NS_PER_MS / 2) / NS_PER_MS);
   if (pts <= s.last_pts) return;  // two refreshes within one millisecond: the first stands
-  // A frame could take as much as the largest so far and more; room is kept for twice that and
-  // the container's index, so the file never goes beyond the limit.
-  const uint64_t room = 2 * std::max<uint64_t>(s.largest_packet, 256 * 1024) + 64 * 1024;
+  // The encoder holds frames it has not coded yet, and a frame could take as much as the largest
+  // so far and more: room is kept for each of those, this one and the last at the end at twice
+  // that, and for the container's index, so the file never goes beyond the limit.
+  const uint64_t in_flight = s.frames_sent - std::min(s.frames_sent, s.packets_written);
+  const uint64_t room = (in_flight + 2) * 2 * std::max<uint64_t>(s.largest_packet, 256 * 1024) + 64 * 1024;
   if (s.byte_limit != 0 && s.bytes + room > s.byte_limit) {
     if (!s.limit_reached) {
       s.limit_reached = true;

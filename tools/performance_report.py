@@ -175,11 +175,21 @@ def main(json_path, markdown_path):
     missing = [name for name in BENCHMARKS if name not in found]
     if missing:
         lines += ["Not in this run: " + ", ".join(f"`{n}`" for n in missing) + ".", ""]
+    # The window's CPU figures come from scripts/measure-window-cpu: kept as they are.
+    try:
+        with open(markdown_path) as f:
+            previous = f.read()
+        start = previous.find("\n## The window\n")
+        if start >= 0:
+            end = previous.find("\n## ", start + 1)
+            lines += [previous[start + 1:end if end >= 0 else len(previous)].rstrip("\n"), ""]
+    except OSError:
+        pass
     # The browser's figures come from another tool (tests/web/measure.mjs): kept as they are.
     try:
         with open(markdown_path) as f:
-            browser = re.search(r"<!-- The browser's figures.*?<!-- end of the browser's figures -->\n?", f.read(), re.S)
-    except FileNotFoundError:
+            browser = re.search(r"## In the browser\n.*?<!-- end of the browser's figures -->\n?", f.read(), re.S)
+    except OSError:
         browser = None
     if browser:
         lines += [browser.group(0)]

@@ -540,6 +540,44 @@ TEST_P(WindowTest, TheRecordingHotkeyWritesTheNextFreeNumberedVideo) {
   EXPECT_EQ(kept, "someone else's");
 }
 
+// Alt+F12 held: the clock runs unpaced; released, it follows the host's clock again.
+TEST_P(WindowTest, FastForwardLastsWhileItsKeyIsHeld) {
+  pc::Profile real_time;
+  real_time.real_time = true;
+  pc::power_on(real_time);
+  open();
+  push_key(SDL_SCANCODE_LALT, true, KMOD_LALT);
+  push_key(SDL_SCANCODE_F12, true, KMOD_LALT);
+  run_ms(50);
+  EXPECT_EQ(pc::time_rate(), 0.0);
+  EXPECT_NE(frontend_.title().find("fast-forward"), std::string::npos) << frontend_.title();
+  push_key(SDL_SCANCODE_F12, true, KMOD_LALT, true);  // the key's auto-repeat changes nothing
+  run_ms(50);
+  EXPECT_EQ(pc::time_rate(), 0.0);
+  push_key(SDL_SCANCODE_F12, false, KMOD_LALT);
+  push_key(SDL_SCANCODE_LALT, false);
+  run_ms(50);
+  EXPECT_EQ(pc::time_rate(), 1.0);
+  EXPECT_EQ(frontend_.title().find("fast-forward"), std::string::npos) << frontend_.title();
+}
+
+// --scale beyond the desktop (1920 x 1080 under xvfb-run) opens at the largest scale that fits,
+// and says so.
+TEST_P(WindowTest, AScaleTooLargeForTheDesktopIsBroughtDownWithAWarning) {
+  if (driver_ != "x11") GTEST_SKIP() << "the dummy driver has no desktop to fit";
+  ::testing::internal::CaptureStderr();
+  open(16);
+  const std::string warning = ::testing::internal::GetCapturedStderr();
+  int width = 0, height = 0;
+  frontend_.with_window([&](host::SdlWindow& window) { window.drawable_size(width, height); });
+  SDL_Rect usable{};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  const unsigned fits = host::fitting_scale(usable.w, usable.h - 64);
+  EXPECT_EQ(width, 640 * static_cast<int>(fits));
+  EXPECT_EQ(height, 480 * static_cast<int>(fits));
+  EXPECT_NE(warning.find("--scale 16 does not fit the desktop"), std::string::npos) << warning;
+}
+
 TEST_P(WindowTest, TheTitleCountsFramesAndSpeedOnceASecond) {
   open();
   show_test_picture();

@@ -96,9 +96,9 @@ const ratio = pageMs / nativeMs;
 const chromium = spawnSync(process.env.LOUPE_CHROMIUM || 'chromium', ['--version'], { encoding: 'utf8' }).stdout.trim();
 
 const section = [
-  '<!-- The browser\'s figures: written by tests/web/measure.mjs (./scripts/web --measure). -->',
   '## In the browser',
   '',
+  '<!-- The browser\'s figures: written by tests/web/measure.mjs (./scripts/web --measure). -->',
   `Measured with ${chromium || 'Chromium'} (headless) on ${cpus().length} CPUs, ${new Date().toISOString().slice(0, 10)}. ` +
   'Regenerate with `./scripts/web --measure`.',
   '',
@@ -127,6 +127,6 @@ const section = [
 
 const path = join(ROOT, 'docs/PERFORMANCE.md');
 const old = existsSync(path) ? readFileSync(path, 'utf8') : '# Performance\n\n';
-const marked = /<!-- The browser's figures[\s\S]*?<!-- end of the browser's figures -->\n?/;
+const marked = /## In the browser\n[\s\S]*?<!-- end of the browser's figures -->\n?/;
 writeFileSync(path, marked.test(old) ? old.replace(marked, section) : `${old.trimEnd()}\n\n${section}`);
 console.log(section);
