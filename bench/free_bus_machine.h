@@ -1,6 +1,6 @@
-// The emulated PC as the benchmarks run it: a free video bus and free port accesses (as
-// --speed max), so what is measured is the system's own work plus the emulation's overhead,
-// switched on and in 640 x 480 x 256.
+// The emulated PC as the benchmarks run it: a free video bus, free port accesses and the host's
+// own processor (as --speed max --cpu host), so what is measured is the system's own work plus
+// the emulation's overhead, switched on and in 640 x 480 x 256.
 #pragma once
 
 #include "display/adapter.h"
@@ -12,6 +12,7 @@ inline void start_free_bus_640x480() {
   pc::Profile profile;
   profile.video_bus_bytes_per_second = 0;
   profile.port_access_ns = 0;
+  profile.processor.clock_khz = 0;
   pc::power_on(profile);
   pc::set_stdout_echo(false);
   graphics_state = GraphicsState{};

@@ -35,7 +35,10 @@ void report_per_pixel(benchmark::State& state) {
 }
 
 void BM_ConvexLens150(benchmark::State& state) {
-  pc::power_on(pc::Profile{});
+  // The host's own processor: the lens's work costs no emulated time, as with --cpu host.
+  pc::Profile profile;
+  profile.processor.clock_khz = 0;
+  pc::power_on(profile);
   graphics_state = GraphicsState{};
   graphics_state.buffer_width = PICTURE_WIDTH;
   graphics_state.buffer_height = PICTURE_HEIGHT;

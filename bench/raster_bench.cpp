@@ -213,7 +213,9 @@ std::vector<uint8_t> encode_pcx(const std::vector<uint8_t>& pixels, uint16_t wid
 // Loading a 640 x 800 picture from a file, as the demonstration's start-up does. The file is
 // kept as pcx_bench_640x800.pcx in the temporary folder, for timing other decoders against.
 void BM_LoadPcxPicture640x800(benchmark::State& state) {
-  pc::power_on(pc::Profile{});
+  pc::Profile profile;
+  profile.processor.clock_khz = 0;  // the host's own processor, as with --cpu host
+  pc::power_on(profile);
   pc::set_stdout_echo(false);
   graphics_state = GraphicsState{};
   const std::vector<uint8_t> file = encode_pcx(make_picture(), PICTURE_WIDTH, PICTURE_HEIGHT);

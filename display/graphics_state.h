@@ -38,6 +38,7 @@ struct GraphicsState {
   BankRoutine bank_routine = nullptr;
 };
 
+// The drawing state of the whole program; the mode setting and the drawing operations keep it.
 extern GraphicsState graphics_state;
 
 // An 8-bit memory image, row-major, without header. Its owner allocates and frees it.

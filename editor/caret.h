@@ -17,6 +17,7 @@ struct CaretState {
   uint8_t background[512] = {};  // the two screen rows under it (at most 2 x 255 bytes)
 };
 
+// The one caret of the line editor.
 extern CaretState caret_state;
 
 // Blink modes.

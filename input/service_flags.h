@@ -9,4 +9,5 @@ constexpr uint8_t SERVICE_PALETTE_SAVED = 0x04;
 constexpr uint8_t SERVICE_TICKS = 0x08;
 constexpr uint8_t SERVICE_FONTS = 0x10;
 
+// SERVICE_* bits of the services in force; each install routine sets its bit, each remove clears it.
 extern uint8_t service_flags;

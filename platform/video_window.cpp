@@ -39,6 +39,12 @@ void for_each_run(Byte* const (&halves)[2], uint32_t offset, std::size_t n, Piec
   }
 }
 
+// Bus time for the bytes moved; with a free bus (as benchmarks and --speed max run) not even a
+// call, since the window is moved through a row at a time.
+inline void charge_window_bytes(std::size_t bytes) {
+  if (dev::host.profile.video_bus_bytes_per_second != 0) dev::charge_bus(bytes);
+}
+
 }  // namespace
 
 void window_put(uint32_t offset, const void* source, std::size_t bytes) {
@@ -46,7 +52,7 @@ void window_put(uint32_t offset, const void* source, std::size_t bytes) {
   const auto* from = static_cast<const uint8_t*>(source);
   for_each_run(detail::window_stores, offset, n,
                [from](uint8_t* to, std::size_t done, std::size_t count) { std::memcpy(to, from + done, count); });
-  dev::charge_bus(n);
+  charge_window_bytes(n);
 }
 
 void window_get(void* destination, uint32_t offset, std::size_t bytes) {
@@ -54,14 +60,14 @@ void window_get(void* destination, uint32_t offset, std::size_t bytes) {
   auto* to = static_cast<uint8_t*>(destination);
   for_each_run(detail::window_loads, offset, n,
                [to](const uint8_t* from, std::size_t done, std::size_t count) { std::memcpy(to + done, from, count); });
-  dev::charge_bus(n);
+  charge_window_bytes(n);
 }
 
 void window_fill(uint32_t offset, uint8_t value, std::size_t bytes) {
   const std::size_t n = within_window(offset, bytes);
   for_each_run(detail::window_stores, offset, n,
                [value](uint8_t* to, std::size_t, std::size_t count) { std::memset(to, value, count); });
-  dev::charge_bus(n);
+  charge_window_bytes(n);
 }
 
 void window_fill32(uint32_t offset, uint32_t value, std::size_t words) {
@@ -69,7 +75,7 @@ void window_fill32(uint32_t offset, uint32_t value, std::size_t words) {
   // Word-aligned offsets split only at the halves' boundary, which is word-aligned as well.
   for_each_run(detail::window_stores, offset, n,
                [value](uint8_t* to, std::size_t, std::size_t count) { dev::fill_words(to, value, count); });
-  dev::charge_bus(n);
+  charge_window_bytes(n);
 }
 
 void window_move(uint32_t destination, uint32_t source, std::size_t bytes) {
@@ -79,7 +85,7 @@ void window_move(uint32_t destination, uint32_t source, std::size_t bytes) {
   for (std::size_t i = 0; i < n; ++i) {
     window_poke(static_cast<uint16_t>(destination + i), window_peek(static_cast<uint16_t>(source + i)));
   }
-  dev::charge_bus(2 * n);  // every byte crosses the bus twice
+  charge_window_bytes(2 * n);  // every byte crosses the bus twice
 }
 
 }  // namespace pc

@@ -36,4 +36,5 @@ struct CurrentFonts {
   uint8_t baseline_align = 1;
 };
 
+// The fonts in force; only the registry's select and alignment routines write it.
 extern CurrentFonts current_fonts;

@@ -45,6 +45,7 @@ struct SymbolFontSlot {
   uint8_t height = 0;
 };
 
+// The three tables of registered fonts, filled from slot 0 on.
 extern HangulFontSlot hangul_font_table[FONT_TABLE_SLOTS];
 extern AsciiFontSlot ascii_font_table[FONT_TABLE_SLOTS];
 extern SymbolFontSlot symbol_font_table[FONT_TABLE_SLOTS];

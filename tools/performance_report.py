@@ -10,7 +10,9 @@ scripts/bench builds and runs the benchmarks and calls this.
 """
 
 import json
+import os
 import re
+import statistics
 import sys
 
 # name: (group, peer benchmark or None, goal or None, what it shows). A goal is ("ratio", r): at
@@ -21,8 +23,9 @@ BENCHMARKS = {
                      "with a free video bus (--speed max); goal: within 2x of its peer"),
     "BM_DemoFramePhysicalLimit": ("Demonstration", None, None,
                                   "memcpy of the view's 610 x 470 bytes plus three 150 x 150 copies"),
-    "BM_ConvexLens150": ("Convex lens", "BM_ThreePlainCopies150", None,
-                         "draw_convex_lens at size 150, zoom 1.5, over a 640 x 800 picture"),
+    "BM_ConvexLens150": ("Convex lens", "BM_ThreePlainCopies150", ("ns", 9000.0),
+                         "draw_convex_lens at size 150, zoom 1.5, over a 640 x 800 picture; goal: under "
+                         "0.4 ns per output pixel (9.0 us for its 22,500)"),
     "BM_ThreePlainCopies150": ("Convex lens", None, None, "three memcpy passes over 150 x 150 bytes"),
     "BM_PutBufferViewDemoView": ("Raster", "BM_MemcpyDemoViewRows", ("ratio", 1.5),
                                  "the loop's 610 x 470 view to the banked screen; goal: within 1.5x of its peer"),
@@ -114,10 +117,59 @@ def results(report):
     return by_name
 
 
+def spreads(report):
+    """For each benchmark, the times of its repetitions in nanoseconds: (min, median, max, count)."""
+    times = {}
+    for entry in report["benchmarks"]:
+        if entry.get("error_occurred") or entry.get("run_type") == "aggregate":
+            continue
+        name = entry["run_name"] if "run_name" in entry else entry["name"]
+        times.setdefault(name.split("/")[0], []).append(nanoseconds(entry))
+    return {name: (min(t), statistics.median(t), max(t), len(t)) for name, t in times.items()}
+
+
+def processor_name():
+    """The host processor's model name, where the system tells it."""
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    return line.split(":", 1)[1].strip()
+    except OSError:
+        pass
+    return "an unnamed processor"
+
+
+def machine_lines(context, spread):
+    """Where and how the figures were measured, and how far the repetitions strayed."""
+    load = context.get("load_avg") or []
+    load_text = ", ".join(f"{value:.1f}" for value in load) if load else "not reported"
+    pinned = os.environ.get("LOUPE_BENCH_CPU")
+    lines = [
+        f"Measured on {processor_name()} ({context.get('num_cpus', '?')} CPUs at "
+        f"{context.get('mhz_per_cpu', '?')} MHz), host `{context.get('host_name', '?')}`, "
+        f"{context.get('date', '')[:16].replace('T', ' ')}; build type "
+        f"{context.get('library_build_type', '?')} of the benchmark library, Loupe built as Release"
+        + (f"; the benchmarks pinned to CPU {pinned} with `taskset`" if pinned else "") + ".",
+        f"Load average at the start (1, 5, 15 minutes): {load_text}.",
+    ]
+    if spread:
+        count = max(s[3] for s in spread.values())
+        widths = sorted((s[2] / s[0] - 1.0, name) for name, s in spread.items() if s[0] > 0)
+        middle = widths[len(widths) // 2][0]
+        widest = widths[-1]
+        lines.append(
+            f"Times are medians of {count} repetitions; the Spread column gives the fastest and the slowest. "
+            f"The slowest repetition was {middle * 100:.0f}% above the fastest for the middle benchmark, "
+            f"{widest[0] * 100:.0f}% for the widest (`{widest[1]}`).")
+    return lines
+
+
 def main(json_path, markdown_path):
     with open(json_path) as f:
         report = json.load(f)
     found = results(report)
+    spread = spreads(report)
     context = report.get("context", {})
 
     lines = [
@@ -125,16 +177,13 @@ def main(json_path, markdown_path):
         "",
         "Every benchmark of `bench/` (Google Benchmark, `loupe_bench`), with the ratio of its time to",
         "its peer: the plain memory operation that bounds it, measured in the same run. The emulated",
-        "machine runs with a free video bus and free port accesses (as `--speed max`), so the times are",
-        "the system's own work plus the emulation's overhead. Regenerate this file with:",
+        "machine runs with a free video bus, free port accesses and the host's own processor (as",
+        "`--speed max` at the host's speed), so the times are the system's own work plus the emulation's",
+        "overhead. Regenerate this file with:",
         "",
         "    scripts/bench",
         "",
-        f"Measured on {context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz, "
-        f"build type {context.get('library_build_type', '?')} of the benchmark library, "
-        f"Loupe built as Release, {context.get('date', '')[:10]}; medians of the repetitions.",
-        "",
-    ]
+    ] + machine_lines(context, spread) + [""]
     groups = {}
     for name in found:
         group = BENCHMARKS.get(name, ("Other", None, None, ""))[0]
@@ -142,8 +191,9 @@ def main(json_path, markdown_path):
     for group in GROUP_ORDER:
         if group not in groups:
             continue
-        lines += [f"## {group}", "", "| Benchmark | Time | Rates | Peer | Ratio | What it measures |",
-                  "|---|---|---|---|---|---|"]
+        lines += [f"## {group}", "",
+                  "| Benchmark | Time | Spread | Rates | Peer | Ratio | What it measures |",
+                  "|---|---|---|---|---|---|---|"]
         for name in groups[group]:
             _, peer, goal, what = BENCHMARKS.get(name, ("Other", None, None, "(not described in the report's table)"))
             time = nanoseconds(found[name])
@@ -157,7 +207,11 @@ def main(json_path, markdown_path):
             elif goal and goal[0] == "ns":
                 ratio = f"{time / goal[1]:.2f}x of goal"
                 peer_text = f"goal {readable_time(goal[1])}"
-            lines.append(f"| `{name}` | {readable_time(time)} | {counters(found[name])} | {peer_text} | {ratio} | {what} |")
+            low_high = ""
+            if name in spread and spread[name][3] > 1:
+                low_high = f"{readable_time(spread[name][0])} .. {readable_time(spread[name][2])}"
+            lines.append(f"| `{name}` | {readable_time(time)} | {low_high} | {counters(found[name])} | {peer_text} "
+                         f"| {ratio} | {what} |")
         lines.append("")
     lines += ["## Goals", ""]
     for name, (_, peer, goal, _) in BENCHMARKS.items():
@@ -167,7 +221,10 @@ def main(json_path, markdown_path):
         if goal[0] == "ratio" and peer in found:
             value = time / nanoseconds(found[peer])
             verdict = "met" if value <= goal[1] else "not met"
-            lines.append(f"- `{name}`: {value:.2f}x its peer, goal at most {goal[1]:g}x: {verdict}.")
+            fastest = ""
+            if name in spread and peer in spread and spread[name][3] > 1:
+                fastest = f" (fastest repetitions: {spread[name][0] / spread[peer][0]:.2f}x)"
+            lines.append(f"- `{name}`: {value:.2f}x its peer{fastest}, goal at most {goal[1]:g}x: {verdict}.")
         elif goal[0] == "ns":
             verdict = "met" if time <= goal[1] else "not met"
             lines.append(f"- `{name}`: {readable_time(time)}, goal at most {readable_time(goal[1])}: {verdict}.")
