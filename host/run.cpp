@@ -72,7 +72,17 @@ Run::Run(const Options& options, Frontend* frontend, std::optional<Script> scrip
   }
 }
 
-Run::~Run() { pc::set_frame_hook(nullptr); }
+Run::~Run() {
+  pc::set_frame_hook(nullptr);
+  pc::set_wake_hook(nullptr);
+}
+
+// The machine wakes the script runner when its next key or mouse event is due; a screenshot or
+// quit is left to the retrace (which also wakes it again after one).
+void Run::wake_for_script() {
+  const uint64_t next = script_->next_wake_ns();
+  pc::wake_at(next == ~uint64_t{0} ? pc::NO_WAKE : next);
+}
 
 int Run::execute(const std::function<int()>& program) {
   pc::power_on(options_.profile);
@@ -93,6 +103,14 @@ int Run::execute(const std::function<int()>& program) {
     catch_stop_signals();
   }
   pc::set_frame_hook([this] { on_frame(); });
+  if (script_) {
+    pc::set_wake_hook([this] {
+      if (finished_) return;
+      script_->run_until(pc::now_ns(), ScriptMoment::wake);
+      wake_for_script();
+    });
+    wake_for_script();
+  }
   const int status = program();
   return finish({"ended", status});
 }
@@ -101,7 +119,10 @@ void Run::on_frame() {
   if (finished_) return;
   in_frame_ = true;
   const uint64_t now = pc::now_ns();
-  if (script_) script_->run_until(now);
+  if (script_) {
+    script_->run_until(now, ScriptMoment::retrace);
+    wake_for_script();
+  }
   const auto& timed = options_.screenshots_at;
   while (next_timed_screenshot_ < timed.size() &&
          now >= static_cast<uint64_t>(std::llround(timed[next_timed_screenshot_].seconds * 1e9))) {
@@ -153,6 +174,7 @@ int Run::finish(const RunEnd& end) {
   finished_ = true;
   // Inside the hook the hook itself is running: leave it in place (it does nothing now).
   if (!in_frame_) pc::set_frame_hook(nullptr);
+  pc::wake_at(pc::NO_WAKE);
   if (recorder_ && recorder_->is_open()) {
     std::string error;
     if (!recorder_->close(pc::now_ns(), error)) output_failed("--record", options_.record, error);

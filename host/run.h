@@ -51,6 +51,7 @@ class Run {
   const Options& options_;
   Frontend* frontend_;
   std::optional<ScriptRunner> script_;
+  void wake_for_script();
   std::optional<uint64_t> timeout_ns_;
   std::size_t next_timed_screenshot_ = 0;
   std::optional<ScreenImage> last_graphics_;

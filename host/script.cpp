@@ -269,8 +269,17 @@ ScriptSink machine_sink(std::function<void(const std::string&)> screenshot, std:
 
 ScriptRunner::ScriptRunner(Script script, ScriptSink sink) : script_(std::move(script)), sink_(std::move(sink)) {}
 
-void ScriptRunner::run_until(uint64_t now_ns) {
+uint64_t ScriptRunner::next_wake_ns() const {
+  if (finished()) return ~uint64_t{0};
+  const ScriptEvent& event = script_.events[next_];
+  if (event.action == ScriptAction::screenshot || event.action == ScriptAction::quit) return ~uint64_t{0};
+  return event.at_ns;
+}
+
+void ScriptRunner::run_until(uint64_t now_ns, ScriptMoment moment) {
   while (next_ < script_.events.size() && script_.events[next_].at_ns <= now_ns) {
+    const ScriptAction action = script_.events[next_].action;
+    if (moment == ScriptMoment::wake && (action == ScriptAction::screenshot || action == ScriptAction::quit)) return;
     // Advance first: a quit or screenshot may not return to this loop in the same state.
     const ScriptEvent& event = script_.events[next_++];
     switch (event.action) {

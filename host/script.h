@@ -95,12 +95,21 @@ struct ScriptSink {
 // A sink that feeds the emulated keyboard controller and mouse driver.
 ScriptSink machine_sink(std::function<void(const std::string&)> screenshot, std::function<void()> quit);
 
-// Plays a script against emulated time; the host calls it from the frame hook.
+// Where the runner is called from: the machine's wake-up at an event's own moment, or a retrace.
+enum class ScriptMoment : uint8_t { wake, retrace };
+
+// Plays a script against emulated time. Keys and the mouse reach the machine at their own
+// moments (the host wakes the runner then); a screenshot or quit waits for the next retrace, as
+// the monitor shows whole frames, and the events after it wait with it, so the order holds.
 class ScriptRunner {
  public:
   ScriptRunner(Script script, ScriptSink sink);
-  // Carries out every event that is due at `now_ns`, in order.
-  void run_until(uint64_t now_ns);
+  // Carries out the events that are due at `now_ns`, in order (at a wake-up, up to the first
+  // screenshot or quit).
+  void run_until(uint64_t now_ns, ScriptMoment moment = ScriptMoment::retrace);
+  // When to wake the runner for its next key or mouse event, or ~0 when none is left or a
+  // screenshot or quit comes first (the next retrace carries on from there).
+  uint64_t next_wake_ns() const;
   bool finished() const { return next_ == script_.events.size(); }
 
  private:

@@ -93,12 +93,24 @@ void on_refresh_change() {
   clock.next_frame = std::min(clock.next_frame, clock.now + clock.frame_period);
 }
 
+// The owner's moment: its hook feeds the devices and asks for the next one.
+void wake_owner() {
+  clock.next_wake = NO_WAKE;
+  if (host.wake_hook && !host.in_wake_hook) {
+    host.in_wake_hook = true;
+    host.wake_hook();
+    host.in_wake_hook = false;
+  }
+}
+
 void run_until(uint64_t moment) {
   while (true) {
-    const uint64_t next = std::min(clock.next_tick, clock.next_frame);
+    const uint64_t next = std::min({clock.next_tick, clock.next_wake, clock.next_frame});
     if (next > moment) break;
     clock.now = std::max(clock.now, next);
-    if (clock.next_tick <= clock.next_frame) {
+    if (clock.next_wake == next && clock.next_tick > next) {
+      wake_owner();
+    } else if (clock.next_tick <= clock.next_frame) {
       raise_irq(IRQ_TIMER);
       ++clock.tick_index;
       clock.next_tick = tick_time(clock.tick_index);
@@ -166,7 +178,7 @@ void idle() {
     return;
   }
   // Nothing will happen before the next tick or frame (the frame hook may bring input).
-  const uint64_t next = std::min(dev::clock.next_tick, dev::clock.next_frame);
+  const uint64_t next = std::min({dev::clock.next_tick, dev::clock.next_wake, dev::clock.next_frame});
   const uint64_t step = next > dev::clock.now ? next - dev::clock.now : 1000;
   advance_ns(std::min<uint64_t>(step, 1'000'000));
 }

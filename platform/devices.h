@@ -46,6 +46,7 @@ struct Clock {
   uint64_t frame_start = 0;       // start of the current display frame (its retrace begins here)
   uint64_t frame_period = 0;      // ns per frame at the current mode's refresh
   uint64_t next_frame = 0;
+  uint64_t next_wake = NO_WAKE;   // when the owner's wake hook is due
   // Real-time mode: the emulated clock follows the host's from an anchor, at a rate (emulated
   // per host second; 0 leaves it unpaced, as fast as the host computes).
   int64_t wall_origin_ns = 0;     // host clock at the anchor
@@ -170,6 +171,8 @@ struct Host {
   Profile profile;
   std::function<void()> frame_hook;
   bool in_frame_hook = false;
+  std::function<void()> wake_hook;
+  bool in_wake_hook = false;
   Counters counters;
   std::string stdout_text;
   bool stdout_echo = true;

@@ -87,6 +87,14 @@ void set_bus_speed(uint32_t video_bus_bytes_per_second, uint32_t port_access_ns)
 // program, only into this interface.
 void set_frame_hook(std::function<void()> hook);
 
+// Called at the moment last asked for with wake_at(), from inside whatever machine call crosses
+// it, like the frame hook: input played against emulated time (the script runner) reaches the
+// keyboard controller and the mouse at its own moment, not at the next retrace. The hook asks
+// for its next moment itself; NO_WAKE asks for none.
+constexpr uint64_t NO_WAKE = ~uint64_t{0};
+void set_wake_hook(std::function<void()> hook);
+void wake_at(uint64_t moment_ns);
+
 // ---- The display as the monitor shows it ----------------------------------------------------
 
 struct DisplayMode {

@@ -111,6 +111,19 @@ TEST_F(CommandLine, EachSpeedDrawsTheSameFramesInRepeatedHeadlessRuns) {
   EXPECT_LT(isa8_frames, pci_frames);
 }
 
+TEST_F(CommandLine, AKeyHeldFiveMillisecondsTypesInTheLineEditor) {
+  // Script keys reach the keyboard controller at their own moments, not at the next retrace: the
+  // editor, reading the keys many times a millisecond, sees each one down.
+  const std::string dump = temp_file("quick.json");
+  const Result r = run("--headless --playground --dump-state '" + dump +
+                       "' --script-text 'wait 2\ntap f1\nwait 0.5\npress a\nwait 0.005\nrelease a\nwait 0.4\n"
+                       "press b\nwait 0.005\nrelease b\nwait 0.4\ntap enter\nwait 0.3\ntap esc\nwait 0.5\ntap esc'");
+  EXPECT_EQ(r.status, 0) << r.output;
+  std::ifstream in(dump);
+  const nlohmann::json state = nlohmann::json::parse(in);
+  EXPECT_EQ(state["editor_lines"], nlohmann::json::array({"6162", ""})) << "a b, Enter; then a line left with Esc";
+}
+
 TEST_F(CommandLine, RecordWritesTheRunAsAGifThatEndsOnItsLastScreen) {
   const std::string gif = temp_file("run.gif"), again = temp_file("again.gif"), end = temp_file("end.png");
   const Result r = run("--headless --timeout 2 --record '" + gif + "' --screenshot '" + end + "'");

@@ -126,6 +126,28 @@ TEST_F(HostRun, ScriptedKeysReachTheProgramsHandlerInOrder) {
   EXPECT_EQ(read_json(options_.dump_state)["vectors_restored"], true);
 }
 
+TEST_F(HostRun, ScriptedKeysArriveAtTheirOwnMomentsBetweenRetraces) {
+  static std::vector<uint64_t> when;
+  when.clear();
+  host::Run run(options_, nullptr, script("wait 0.5003\npress a\nwait 0.005\nrelease a\n"));
+  run.execute([] {
+    static const pc::InterruptRoutine handler = [] {
+      pc::inportb(0x60);
+      when.push_back(pc::now_ns());
+      pc::outportb(0x20, 0x20);
+    };
+    const pc::FarPointer original = pc::get_protected_vector(0x09);
+    pc::set_protected_vector(0x09, {pc::code_offset(handler), pc::code_selector()});
+    while (when.size() < 2 && pc::now_ns() < 2'000'000'000ull) pc::idle();
+    pc::set_protected_vector(0x09, original);
+    return 0;
+  });
+  ASSERT_EQ(when.size(), 2u);
+  // To within the port accesses of the handler, not to the next retrace 14 ms away.
+  EXPECT_NEAR(static_cast<double>(when[0]), 500'300'000.0, 10'000.0);
+  EXPECT_NEAR(static_cast<double>(when[1]), 505'300'000.0, 10'000.0);
+}
+
 TEST_F(HostRun, TimedScreenshotsAreTakenAtTheirMoment) {
   options_.screenshots_at = {{0.1, dir_ + "_text.png"}, {0.4, dir_ + "_graphics.png"}, {9, dir_ + "_never.png"}};
   host::Run run(options_, nullptr, std::nullopt);
