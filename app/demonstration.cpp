@@ -22,6 +22,11 @@
 PcxHeader picture_header = {};
 Palette picture_palette = {};
 
+void reset_demonstration() {
+  picture_header = PcxHeader{};
+  picture_palette = Palette{};
+}
+
 namespace {
 
 constexpr uint8_t CAPTION_COLOUR = 192;

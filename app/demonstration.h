@@ -12,6 +12,8 @@
 extern PcxHeader picture_header;
 // The picture's colours as the DAC holds them after the picture was loaded.
 extern Palette picture_palette;
+// Clears picture_header and picture_palette, as at program start.
+void reset_demonstration();
 
 constexpr const char* PICTURE_FILE = "tafi3.pcx";
 constexpr const char* EXIT_QUESTION = "Do you Want to Exit really?";

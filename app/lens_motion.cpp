@@ -3,6 +3,8 @@
 
 LensMotion lens_motion;
 
+void reset_lens_motion() { lens_motion = LensMotion{}; }
+
 int32_t speed_for_ticks(uint32_t ticks) {
   if (ticks == 0) return 5;
   if (ticks == 1) return 10;

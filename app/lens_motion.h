@@ -30,6 +30,8 @@ struct LensMotion {
 
 // The animation loop's state; the demonstration's start-up sets it to LensMotion{}.
 extern LensMotion lens_motion;
+// Puts lens_motion back to LensMotion{}.
+void reset_lens_motion();
 
 // The speed for a frame that took `ticks` timer ticks: 5, 10, 20, 60 or 100 pixels a frame, so
 // that the lens covers about the same distance a second on slow and fast machines.

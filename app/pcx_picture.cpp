@@ -15,6 +15,8 @@ static_assert(std::endian::native == std::endian::little, "PcxHeader is read as 
 
 PcxFault pcx_fault = PCX_FAULT_NONE;
 
+void reset_pcx_picture() { pcx_fault = PCX_FAULT_NONE; }
+
 namespace {
 
 constexpr long HEADER_BYTES = static_cast<long>(sizeof(PcxHeader));

@@ -43,6 +43,8 @@ enum PcxFault : uint8_t {
   PCX_FAULT_NO_PALETTE,      // the pixel data runs into the last 769 bytes: no palette follows it
 };
 extern PcxFault pcx_fault;
+// No fault recorded, as at program start.
+void reset_pcx_picture();
 
 // The palette block: the 0x0C marker and 256 entries of 8-bit red, green and blue.
 constexpr long PCX_PALETTE_BLOCK_BYTES = 769;

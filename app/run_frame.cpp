@@ -51,6 +51,11 @@ void free_run_buffers() {
   free_lens_work_images();
 }
 
+void reset_run_frame() {
+  free_run_buffers();
+  start_palette = Palette{};
+}
+
 bool start_display() {
   save_start_palette();
   detect_adapter();

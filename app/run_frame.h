@@ -24,3 +24,5 @@ bool start_display();
 // Frees the picture, the lens save image and the font file copy (each only if present), then the
 // lens routines' own work images.
 void free_run_buffers();
+// The run's buffers freed (free_run_buffers) and the start palette cleared, as at program start.
+void reset_run_frame();

@@ -38,6 +38,8 @@ struct RealModeRegisters {
 #pragma pack(pop)
 static_assert(sizeof(RealModeRegisters) == 50);
 extern RealModeRegisters real_mode_registers;  // the block of call_video_bios
+// Puts dos_buffer (none allocated) and real_mode_registers (all zero) back to their start values.
+void reset_vesa_calls();
 
 // The palette of the display self-test: its nine colours, the rest black.
 extern const Palette test_palette;

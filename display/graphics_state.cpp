@@ -2,3 +2,5 @@
 #include "display/graphics_state.h"
 
 GraphicsState graphics_state;
+
+void reset_graphics_state() { graphics_state = GraphicsState{}; }

@@ -40,6 +40,8 @@ struct GraphicsState {
 
 // The drawing state of the whole program; the mode setting and the drawing operations keep it.
 extern GraphicsState graphics_state;
+// Puts graphics_state back to its start values (before any mode was set).
+void reset_graphics_state();
 
 // An 8-bit memory image, row-major, without header. Its owner allocates and frees it.
 //

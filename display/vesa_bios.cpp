@@ -8,6 +8,11 @@
 DosBuffer dos_buffer;
 RealModeRegisters real_mode_registers;
 
+void reset_vesa_calls() {
+  dos_buffer = DosBuffer{};
+  real_mode_registers = RealModeRegisters{};
+}
+
 namespace {
 constexpr uint8_t DPMI = 0x31;
 constexpr uint32_t VBE_SUCCESS = 0x004F;  // AL 4Fh: function supported, AH 00h: call succeeded

@@ -11,6 +11,8 @@
 
 CaretState caret_state;
 
+void reset_caret() { caret_state = CaretState{}; }
+
 namespace {
 
 constexpr double BLINK_SECONDS = 0.2;

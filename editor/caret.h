@@ -19,6 +19,8 @@ struct CaretState {
 
 // The one caret of the line editor.
 extern CaretState caret_state;
+// Puts caret_state back to its start values.
+void reset_caret();
 
 // Blink modes.
 constexpr uint16_t CARET_HIDE = 0;

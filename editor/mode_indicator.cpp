@@ -10,6 +10,11 @@
 uint8_t mode_indicator_save_area[MODE_INDICATOR_WIDTH * MODE_INDICATOR_HEIGHT] = {};
 uint8_t mode_indicator_saved = 0;
 
+void reset_mode_indicator() {
+  mode_indicator_saved = 0;
+  for (auto& pixel : mode_indicator_save_area) pixel = 0;
+}
+
 namespace {
 constexpr uint8_t FRAME_THICKNESS = 2;
 }

@@ -8,6 +8,12 @@ volatile uint8_t key_state_table[128] = {};
 KeyPollState key_poll_state;
 pc::FarPointer saved_keyboard_vector = {};
 
+void reset_keyboard_handler() {
+  for (auto& entry : key_state_table) entry = 0;
+  key_poll_state = KeyPollState{};
+  saved_keyboard_vector = {};
+}
+
 namespace {
 constexpr uint8_t KEYBOARD_VECTOR = 0x09;
 constexpr uint16_t KEYBOARD_DATA_PORT = 0x60;

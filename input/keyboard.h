@@ -34,6 +34,10 @@ extern KeyPollState key_poll_state;
 // The routine that held vector 09h before install_keyboard.
 extern pc::FarPointer saved_keyboard_vector;
 
+// Puts the table, the poll's memory and the saved vector back to their start values (the handler
+// is not installed then: the caller has removed it or powered the machine on afresh).
+void reset_keyboard_handler();
+
 // Clears the table and puts keyboard_interrupt on vector 09h; nothing if already installed.
 void install_keyboard();
 // Puts the saved vector 09h back (the table keeps its contents); nothing if not installed.

@@ -41,10 +41,11 @@ pc::Registers mouse_call(uint16_t function, uint32_t bx = 0, uint32_t cx = 0, ui
 // driver event that gets in that way must not move the pointer half-way through: the handler
 // then only notes the new position, and the main program carries the move out when its own
 // drawing is done.
-bool pointer_busy = false;
-bool move_deferred = false;
-uint16_t deferred_x = 0;
-uint16_t deferred_y = 0;
+// The handler writes the deferred move and the main program polls it, so all four are volatile.
+volatile bool pointer_busy = false;
+volatile bool move_deferred = false;
+volatile uint16_t deferred_x = 0;
+volatile uint16_t deferred_y = 0;
 
 const CursorShape& current_shape() { return cursor_shapes[mouse_state.shape]; }
 int16_t sprite_column(uint16_t x) { return static_cast<int16_t>(x - current_shape().hot_column); }
@@ -93,6 +94,14 @@ void end_pointer_drawing() {
   pc::enable();
 }
 }  // namespace
+
+void reset_mouse() {
+  mouse_state = MouseState{};
+  pointer_busy = false;
+  move_deferred = false;
+  deferred_x = 0;
+  deferred_y = 0;
+}
 
 uint8_t mouse_init() {
   if (!mouse_state.initialised) {

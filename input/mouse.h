@@ -48,10 +48,12 @@ constexpr uint16_t MOUSE_LEFT_RELEASED = 7;
 constexpr uint16_t MOUSE_RIGHT_RELEASED = 8;
 constexpr uint16_t MOUSE_BOTH_RELEASED = 9;
 
+// The position and the buttons are written by the event handler at interrupt time and polled by
+// the main program: volatile, so that every poll reads them again.
 struct MouseState {
-  uint16_t x = 0;        // pointer column in pixels
-  uint16_t y = 0;        // pointer row in pixels
-  uint16_t buttons = 0;  // button mask as the driver last reported it
+  volatile uint16_t x = 0;        // pointer column in pixels
+  volatile uint16_t y = 0;        // pointer row in pixels
+  volatile uint16_t buttons = 0;  // button mask as the driver last reported it
   uint8_t initialised = 0;
   uint8_t visible = 0;
   uint8_t shape = 0;            // index into cursor_shapes
@@ -64,6 +66,9 @@ struct MouseState {
 // Written by the event handler at interrupt time; every field the main program polls is a single
 // 16-bit access.
 extern MouseState mouse_state;
+// Puts mouse_state and the pointer's drawing state (a move noted for later included) back to
+// their start values; the caller has shut the mouse down or powered the machine on afresh.
+void reset_mouse();
 
 // Takes the mouse over in a 256-colour mode: 1, or 0 without a driver or in a lower mode.
 uint8_t mouse_init();

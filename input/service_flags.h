@@ -11,3 +11,5 @@ constexpr uint8_t SERVICE_FONTS = 0x10;
 
 // SERVICE_* bits of the services in force; each install routine sets its bit, each remove clears it.
 extern uint8_t service_flags;
+// No service in force, as at program start.
+void reset_service_flags();

@@ -7,6 +7,12 @@ volatile uint32_t tick_counter = 0;
 float clock_rate = 99.0f;
 pc::FarPointer saved_timer_vector = {};
 
+void reset_time_base() {
+  tick_counter = 0;
+  clock_rate = 99.0f;
+  saved_timer_vector = {};
+}
+
 namespace {
 constexpr uint8_t TIMER_TICK_VECTOR = 0x1C;
 }

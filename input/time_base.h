@@ -15,6 +15,8 @@ extern volatile uint32_t tick_counter;
 extern float clock_rate;
 // The routine that held vector 1Ch before install_tick_counter.
 extern pc::FarPointer saved_timer_vector;
+// Puts the counter, the rate (99.0) and the saved vector back to their start values.
+void reset_time_base();
 
 // Puts tick_interrupt on vector 1Ch and clears the counter; nothing if already installed.
 void install_tick_counter();

@@ -1,8 +1,8 @@
-"""The design of the built-in 16x16 jamo font: every jamo drawn as strokes in the box that its
-glyph set gives it.
+"""The design of the built-in 16x16 jamo font: every jamo drawn as one-pixel strokes in the place
+that its glyph set gives it.
 
 The font has 10 initial sets, 4 medial sets and 4 final sets (see text/johab_tables.h for which set
-a jamo takes in which syllable). Each set is drawn for one context:
+a jamo takes in which syllable). Each set is drawn for one syllable form:
 
   initial 0  beside a vertical vowel, no final      initial 5  the same with a final
   initial 1  above ㅗ ㅛ ㅡ, no final                 initial 6  the same with a final
@@ -14,14 +14,27 @@ a jamo takes in which syllable). Each set is drawn for one context:
   final 0    under ㅏ ㅐ ㅑ ㅒ ㅘ ㅙ                 final 1    under ㅓ ㅔ ㅕ ㅖ
   final 2    under ㅚ ㅝ ㅞ ㅟ ㅢ ㅣ                 final 3    under ㅗ ㅛ ㅜ ㅠ ㅡ
 
-Glyphs are 16x16; column 0 and rows 0 and 15 stay blank so that neighbouring cells do not touch.
-Vertical strokes are two pixels wide where the box has room for it, horizontal strokes one pixel.
-Syllables with a final keep their upper part in rows 1..8 and the final in rows 10..14.
+The rules of the design:
+
+  - every stroke is one pixel thick, so that the weight is even across the font;
+  - columns 0, 14 and 15 and rows 0 and 15 stay blank: three blank columns between neighbouring
+    syllables, a blank row between lines (with two, the reader takes a stem on column 14 for a
+    part of the next syllable);
+  - every syllable reaches row 14: vertical vowels run from row 1 to row 14, horizontal vowels
+    lie on row 14; with a final the upper part keeps to rows 1..8 and the final, as wide as the
+    upper part, to rows 10..14;
+  - the parts of a syllable keep a blank pixel between them, and so do the halves of a double or
+    compound consonant;
+  - the vertical strokes sit on fixed columns: ㅏ ㅑ ㅣ on 11, ㅓ ㅕ on 12, ㅐ ㅒ ㅔ ㅖ on 10 and 13;
+    consonants beside them end on column 6 (ㄱ ㄲ ㅋ, whose vowels are drawn for them, and the
+    feet of ㅅ and its kin on 8).
 
 Used by make_hangul_font.py (which writes the C++ source) and the measuring and sample tools.
 """
+import math
 
 SIZE = 16
+ROUNDNESS = 2.6  # the exponent of the superellipse of ㅇ and of the ring of ㅎ
 
 INITIALS = "ㄱㄲㄴㄷㄸㄹㅁㅂㅃㅅㅆㅇㅈㅉㅊㅋㅌㅍㅎ"
 MEDIALS = "ㅏㅐㅑㅒㅓㅔㅕㅖㅗㅘㅙㅚㅛㅜㅝㅞㅟㅠㅡㅢㅣ"
@@ -60,27 +73,16 @@ class Glyph:
         for x in range(min(x0, x1), max(x0, x1) + 1):
             self.dot(x, y)
 
-    def v(self, x, y0, y1, width=1):
+    def v(self, x, y0, y1):
         for y in range(min(y0, y1), max(y0, y1) + 1):
-            for dx in range(width):
-                self.dot(x + dx, y)
+            self.dot(x, y)
 
-    def line(self, x0, y0, x1, y1, width=1):
-        """A straight stroke; steep strokes get `width` pixels across."""
+    def line(self, x0, y0, x1, y1):
+        """A straight one-pixel stroke from end to end."""
         dx, dy = x1 - x0, y1 - y0
         steps = max(abs(dx), abs(dy), 1)
         for i in range(steps + 1):
-            x = x0 + dx * i / steps
-            y = y0 + dy * i / steps
-            xi, yi = int(round(x + 1e-9)), int(round(y + 1e-9))
-            for w in range(width):
-                self.dot(xi + w, yi)
-
-    def merge(self, other):
-        for y in range(SIZE):
-            for x in range(SIZE):
-                if other.px[y][x]:
-                    self.px[y][x] = 1
+            self.dot(int(round(x0 + dx * i / steps + 1e-9)), int(round(y0 + dy * i / steps + 1e-9)))
 
     def rows(self):
         return [row[:] for row in self.px]
@@ -88,322 +90,326 @@ class Glyph:
 
 # ---- Consonants ---------------------------------------------------------------------------------
 # Each consonant is drawn into an inclusive box (x0, y0, x1, y1). `form` is "v" beside a vertical
-# vowel (the ㄱ and ㅋ get their sweep), "h" above a horizontal or compound vowel, "f" as a final.
-# `vw` is the width of vertical strokes.
+# vowel (ㄱ and ㅋ get their sweep to the lower left), "h" above a horizontal or compound vowel and
+# "f" as a final.
 
 
-def ellipse(g, x0, y0, x1, y1, vw):
-    """An oval ring filling the box, one pixel thick at top and bottom and vw at the sides."""
+def ring(g, x0, y0, x1, y1):
+    """ㅇ: a thin oval through the box's edge pixels, a little squarer than an ellipse so that its
+    top, bottom and sides have flat runs, and symmetric both ways."""
     w, h = x1 - x0 + 1, y1 - y0 + 1
     cx, cy = x0 + (w - 1) / 2, y0 + (h - 1) / 2
-    rx, ry = w / 2, h / 2
-    side = vw if w >= 8 else 1
-    inner_rx, inner_ry = rx - side, ry - 1
+    rx, ry = (w - 1) / 2, (h - 1) / 2
+    quarter = set()
+    for i in range(181):
+        t = math.pi / 2 * i / 180
+        c, s = math.cos(t) ** (2 / ROUNDNESS), math.sin(t) ** (2 / ROUNDNESS)
+        quarter.add((math.floor(cx - rx * c + 0.5), math.floor(cy - ry * s + 0.5)))
+    # Thin the stair steps to one pixel: drop a pixel that closes an L of three.
+    for x, y in sorted(quarter, key=lambda p: (p[1], p[0])):
+        if ({(x + 1, y), (x - 1, y)} & quarter) and ({(x, y + 1), (x, y - 1)} & quarter):
+            quarter.discard((x, y))
+    for x, y in quarter:
+        for px, py in ((x, y), (x0 + x1 - x, y), (x, y0 + y1 - y), (x0 + x1 - x, y0 + y1 - y)):
+            g.dot(px, py)
 
-    def inside(x, y, a, b):
-        return a > 0 and b > 0 and ((x - cx) / a) ** 2 + ((y - cy) / b) ** 2 <= 1.0
 
-    for y in range(y0, y1 + 1):
-        for x in range(x0, x1 + 1):
-            if inside(x, y, rx, ry) and not inside(x, y, inner_rx, inner_ry):
-                g.dot(x, y)
-
-
-def siot(g, x0, y0, x1, y1, vw, form):
-    """ㅅ: a stem down from the top centre, then two legs out to the bottom corners."""
+def siot(g, x0, y0, x1, y1):
+    """ㅅ: a stem down from the top, then two legs spreading to the bottom corners; in a low box
+    the legs meet at the top."""
     w, h = x1 - x0 + 1, y1 - y0 + 1
-    bold = w >= 6 and vw > 1
-    stem_w = 2 if bold else 1
-    stem_x = x0 + (w - stem_w) // 2
-    stem = max(0, (h - 1) // 3 - (1 if form == "f" else 0))
-    g.v(stem_x, y0, y0 + stem, stem_w)
-    split = y0 + stem
-    leg_w = 2 if bold else 1
-    # The legs start under the stem's two columns and spread to the corners.
-    g.line(stem_x - (1 if bold else 0), split + 1, x0, y1, leg_w)
-    g.line(stem_x + (1 if bold else 0), split + 1, x1 - leg_w + 1, y1, leg_w)
+    xm = x0 + (w - 1) // 2
+    # The legs take at least half the height, and a row for each column they spread; the stem
+    # the rest.
+    legs = min(max(2, max(xm - x0, x1 - xm) + 1, h // 2), (2 * h) // 3)
+    stem = h - legs if h >= 5 else 0
+    if stem:
+        g.v(xm, y0, y0 + stem - 1)
+        g.line(xm - 1, y0 + stem, x0, y1)
+        g.line(xm + 1, y0 + stem, x1, y1)
+    else:
+        g.line(xm, y0, x0, y1)
+        g.line(xm, y0, x1, y1)
 
 
-def consonant(g, c, box, form, vw):
+def soft_corner(g, x0, y0, x1, y1):
+    """The left stem and the bottom bar of ㄴ ㄷ ㄹ ㅁ, the corner between them left open by a
+    pixel, which tells them from the closed corners of ㅂ."""
+    if y1 - y0 >= 3 and x1 - x0 >= 4:
+        g.v(x0, y0, y1 - 1)
+        g.h(x0 + 1, x1, y1)
+    else:
+        g.v(x0, y0, y1)
+        g.h(x0, x1, y1)
+
+
+def consonant(g, c, box, form):
     x0, y0, x1, y1 = box
     w, h = x1 - x0 + 1, y1 - y0 + 1
     if c in PARTS:
         a, b = PARTS[c]
-        # Double and compound consonants: two halves with one blank column between them. A half
-        # too narrow for two-pixel strokes is drawn with one-pixel strokes.
-        if c in "ㄲㄸㅃㅆㅉ":
-            left_w = (w - 1) // 2
-        elif a == "ㄹ":
-            left_w = (w - 1) // 2 + (0 if b in "ㅁㅂㅌㅍ" else 1)
-        else:
-            left_w = (w - 1) // 2
-        right_x0 = x0 + left_w + 1
-        right_w = x1 - right_x0 + 1
-        half_vw = vw if min(left_w, right_w) >= 5 else 1
-        sub_form = "h" if form == "v" else form
-        if c == "ㄲ" and form == "v":
-            sub_form = "v"
-        consonant(g, a, (x0, y0, x0 + left_w - 1, y1), sub_form, half_vw)
-        consonant(g, b, (right_x0, y0, x1, y1), sub_form, half_vw)
+        gap = 2 if w >= 12 else 1
+        left_w = (w - gap) // 2
+        if a == "ㄹ" and b not in "ㅁㅂㅌㅍ":
+            left_w = (w - gap + 1) // 2
+        sub_form = "v" if (c == "ㄲ" and form == "v") else ("h" if form == "v" else form)
+        consonant(g, a, (x0, y0, x0 + left_w - 1, y1), sub_form)
+        consonant(g, b, (x0 + left_w + gap, y0, x1, y1), sub_form)
         return
-    xr = x1 - vw + 1  # left column of a right-hand vertical stroke
     ym = y0 + (h - 1) // 2
     xm = x0 + (w - 1) // 2
-    if c == "ㄱ":
+    if c in "ㄱㅋ":
         g.h(x0, x1, y0)
         if form == "v" and h >= 6:
             bend = y0 + max(1, (h - 1) * 2 // 5)
-            g.v(xr, y0, bend, vw)
-            g.line(xr, bend + 1, x0 + max(0, w // 5), y1, vw)
+            if c == "ㅋ":
+                # The middle bar stops short of the stem: joined to it, ㅋ reads as ㄹ.
+                bend = max(bend, ym)
+                g.h(x0, x1 - 2, bend)
+            g.v(x1, y0, bend)
+            g.line(x1 - 1, bend + 1, x0 + max(0, w // 5), y1)
         else:
-            g.v(xr, y0, y1, vw)
-    elif c == "ㅋ":
-        g.h(x0, x1, y0)
-        if form == "v" and h >= 6:
-            bend = y0 + max(1, (h - 1) * 2 // 5)
-            g.v(xr, y0, bend + 1, vw)
-            g.h(x0, xr - 1, bend + 1)
-            g.line(xr, bend + 2, x0 + max(0, w // 5), y1, vw)
-        else:
-            g.v(xr, y0, y1, vw)
-            g.h(x0, xr - 1, ym)
+            g.v(x1, y0, y1)
+            if c == "ㅋ":
+                g.h(x0, x1 - 2, ym)
     elif c == "ㄴ":
-        g.v(x0, y0, y1, vw)
-        g.h(x0, x1, y1)
+        soft_corner(g, x0, y0, x1, y1)
     elif c == "ㄷ":
         g.h(x0, x1, y0)
-        g.v(x0, y0, y1, vw)
-        g.h(x0, x1, y1)
+        soft_corner(g, x0, y0, x1, y1)
     elif c == "ㅌ":
+        # A closed corner: with an open one ㅌ reads as the lower half of ㄹ.
         g.h(x0, x1, y0)
-        g.v(x0, y0, y1, vw)
+        g.v(x0, y0, y1)
         g.h(x0, x1, ym)
         g.h(x0, x1, y1)
     elif c == "ㄹ":
-        y_a = y0 + (h - 1) // 2
         g.h(x0, x1, y0)
-        g.v(xr, y0, y_a, vw)
-        g.h(x0, x1, y_a)
-        g.v(x0, y_a, y1, vw)
-        g.h(x0, x1, y1)
+        g.v(x1, y0, ym)
+        g.h(x0, x1, ym)
+        soft_corner(g, x0, ym, x1, y1)
     elif c == "ㅁ":
         g.h(x0, x1, y0)
-        g.h(x0, x1, y1)
-        g.v(x0, y0, y1, vw)
-        g.v(xr, y0, y1, vw)
+        soft_corner(g, x0, y0, x1, y1)
+        g.v(x1, y0, y1)
     elif c == "ㅂ":
-        g.v(x0, y0, y1, vw)
-        g.v(xr, y0, y1, vw)
-        g.h(x0, x1, y0 + (h - 1) // 2)
+        g.v(x0, y0, y1)
+        g.v(x1, y0, y1)
+        g.h(x0, x1, y0 + (h - 1) // 2 if h < 7 else y0 + h // 2)
         g.h(x0, x1, y1)
     elif c == "ㅍ":
         g.h(x0, x1, y0)
         g.h(x0, x1, y1)
-        inner = 1 if w >= 6 else 0
-        g.v(x0 + inner + (1 if w >= 9 else 0), y0, y1, 1 if w < 8 else vw)
-        g.v(x1 - inner - (1 if w >= 9 else 0) - (vw - 1 if w >= 8 else 0), y0, y1, 1 if w < 8 else vw)
+        inset = 1 if w >= 5 else 0
+        if w >= 9:
+            inset = 2
+        g.v(x0 + inset, y0, y1)
+        g.v(x1 - inset, y0, y1)
     elif c == "ㅅ":
-        siot(g, x0, y0, x1, y1, vw, form)
+        siot(g, x0, y0, x1, y1)
     elif c == "ㅈ":
         g.h(x0, x1, y0)
-        siot(g, x0, y0 + 1, x1, y1, vw, form)
+        siot(g, x0, y0 + 1, x1, y1)
     elif c in "ㅊㅎ":
-        # A short dash on top, the bar, then ㅅ or ㅇ; tall boxes leave a row between dash and bar.
-        tick_w = max(2, (w + 1) // 2)
-        tick_x = x0 + (w - tick_w) // 2
-        g.h(tick_x, tick_x + tick_w - 1, y0)
-        bar_y = y0 + (2 if h >= 9 else 1)
+        # A dash on top, the bar, then ㅅ or ㅇ.
+        dash_w = max(3, (w + 1) // 2)
+        dash_x = x0 + (w - dash_w + 1) // 2
+        g.h(dash_x, dash_x + dash_w - 1, y0)
+        # ㅊ keeps a blank row under its dash whenever it can; ㅎ needs the rows for its ring.
+        bar_y = y0 + (2 if h >= (5 if c == "ㅊ" else 8) else 1)
         g.h(x0, x1, bar_y)
         if c == "ㅊ":
-            siot(g, x0, bar_y + 1, x1, y1, vw, form)
+            siot(g, x0, bar_y + 1, x1, y1)
         else:
-            inset = 1 if w >= 8 else 0
-            ellipse(g, x0 + inset, bar_y + 1, x1 - inset, y1, vw)
+            inset = 1 if w >= 7 else 0
+            # A blank row between the bar and the ring wherever three rows are left for the ring.
+            ring_top = bar_y + 2 if y1 - bar_y >= 4 else bar_y + 1
+            ring(g, x0 + inset, ring_top, x1 - inset, y1)
     elif c == "ㅇ":
-        ellipse(g, x0, y0, x1, y1, vw)
+        ring(g, x0, y0, x1, y1)
     else:
         raise ValueError(c)
 
 
-# Boxes of the initial consonant in each initial set, by consonant width class. Consonants that
-# need height (ㅊ ㅎ ㅈ ㅅ) get a slightly taller box in the tall contexts.
+# ---- Initial consonants -------------------------------------------------------------------------
+# The box of the initial in each set. Beside a vertical vowel the consonant ends on column 6, or on
+# column 8 for ㄱ ㄲ ㅋ, whose vowels (medial sets 0 and 2) leave it the room.
+
 INITIAL_BOX = {
-    0: (1, 3, 8, 12),
-    1: (3, 2, 12, 8),
-    2: (3, 1, 12, 6),
-    3: (2, 1, 9, 7),
-    4: (2, 1, 9, 6),
-    5: (1, 1, 8, 7),
-    6: (3, 1, 12, 5),
-    7: (3, 1, 12, 5),
-    8: (2, 1, 9, 5),
-    9: (2, 1, 9, 5),
+    0: (1, 3, 6, 12),    # beside ㅏ .. ㅣ, no final: rows 3..12 in the middle of the cell
+    1: (2, 2, 12, 9),    # above ㅗ ㅛ ㅡ on row 14
+    2: (2, 1, 12, 7),    # above ㅜ ㅠ, whose bar lies on row 9
+    3: (1, 2, 8, 9),     # above ㅘ ㅙ ㅚ ㅢ
+    4: (1, 1, 8, 6),     # above ㅝ ㅞ ㅟ
+    5: (1, 1, 6, 7),     # beside a vertical vowel, over the final
+    6: (2, 1, 12, 5),    # above ㅗ ㅛ ㅡ (bar on row 8), over the final
+    7: (2, 1, 12, 5),    # above ㅜ ㅠ (bar on row 7), over the final
+    8: (1, 1, 8, 5),     # above ㅘ ㅙ ㅚ ㅢ (bar on row 7), over the final
+    9: (1, 1, 8, 5),     # above ㅝ ㅞ ㅟ (bar on row 7), over the final
 }
 
 
 def initial_box(s, c):
     x0, y0, x1, y1 = INITIAL_BOX[s]
-    if s == 0:
-        # Beside a tall vowel the consonant stands in the middle of the cell's height; ㄱ keeps
-        # rows 4..11, the taller consonants take a row more at each end.
-        if c in "ㅊㅎㅈㅉㅅㅆ":
-            return (x0, 3, x1, 12)
-        return (x0, 4, x1, 11)
+    if s in (0, 5) and c in "ㄱㄲㅋ":
+        x1 += 2
+    if s in (6, 7, 8, 9) and c == "ㅊ":
+        # A row more, down to the vowel's stroke, for the dash, the bar and the legs.
+        y1 += 1
+    if s in (0, 5):
+        # Wider where the shape leaves the vowel's bars room: ㄸ has no stroke at their height,
+        # the legs of ㅅ and its kin reach out under them; ㅃ takes one column more to keep its
+        # halves open.
+        x1 += {"ㄸ": 2, "ㅅ": 2, "ㅈ": 2, "ㅊ": 2, "ㅆ": 3, "ㅉ": 3, "ㅃ": 1}.get(c, 0)
+    if s == 0 and c == "ㄱ":
+        y0, y1 = 4, 11
     return (x0, y0, x1, y1)
 
 
-def initial_glyph(s, c, vw):
+def initial_glyph(s, c):
     g = Glyph()
-    form = "v" if s in (0, 5) else "h"
-    consonant(g, c, initial_box(s, c), form, vw)
+    consonant(g, c, initial_box(s, c), "v" if s in (0, 5) else "h")
     return g
 
 
 # ---- Vowels -------------------------------------------------------------------------------------
 
 
-def vowel_glyph(mset, vowel, vw):
+def vowel_glyph(mset, vowel):
     """The vowel in medial set mset (0/1 without a final, 2/3 with one)."""
     g = Glyph()
     with_final = mset >= 2
     after_k = mset in (0, 2)
+    # Vertical vowels: the stems run the cell's height, or down to row 8 over a final; the bars
+    # stand at the middle of the consonant beside them (lower after ㄱ ㅋ, whose sweep leaves the
+    # lower right free).
     top, bottom = 1, (8 if with_final else 14)
-    # Rows of a single bar on a vertical stroke and of the two bars of ㅑ ㅕ ㅒ ㅖ.
-    bar = (4, 5) if with_final else (6, 7)
-    bars = (2, 5) if with_final else (5, 9)
-    vx = 11  # the long vertical stroke of ㅏ ㅑ ㅣ: columns 11..12
+    if with_final:
+        bar, bars = 4, (3, 6)
+    else:
+        bar, bars = (8 if after_k else 7), (5, 10)
+    # The bar of ㅔ ㅖ keeps clear of the sweep of ㄱ ㅋ.
+    left_bar = bar + 1 if after_k else bar
 
-    def right_bars(x, rows, x_end):
+    def stems(*xs):
+        for x in xs:
+            g.v(x, top, bottom)
+
+    def bars_at(x0, x1, rows):
         for y in rows:
-            g.h(x, x_end, y)
+            g.h(x0, x1, y)
+
+    # The horizontal stroke of ㅗ ㅛ ㅡ and the compound vowels built on them.
+    o_bar = 8 if with_final else 14
+    o_stub = (6, 7) if with_final else (11, 13)  # over a final it meets the consonant
+    # ㅜ ㅠ: the bar and the leg below it.
+    u_bar = 7 if with_final else 9
+    u_leg = (8, 9) if with_final else (10, 14)
 
     if vowel in "ㅏㅑ":
-        g.v(vx, top, bottom, vw)
-        if vowel == "ㅏ":
-            right_bars(vx + vw, range(bar[0], bar[1] + 1) if not with_final else [bar[0]], 15)
-        else:
-            right_bars(vx + vw, bars, 15)
+        stems(11)
+        bars_at(12, 13, [bar] if vowel == "ㅏ" else bars)
     elif vowel in "ㅓㅕ":
-        x = 12
-        g.v(x, top, bottom, vw)
-        if vowel == "ㅓ":
-            right_bars(10, range(bar[0], bar[1] + 1) if not with_final else [bar[0]], x - 1)
-        else:
-            right_bars(10, bars, x - 1)
+        stems(12)
+        left = 10 if after_k else 9
+        bars_at(left, 11, [bar] if vowel == "ㅓ" else bars)
     elif vowel in "ㅐㅒ":
-        g.v(10, top, bottom - 1 if not with_final else bottom, 1)
-        g.v(13, top, bottom, vw)
-        if vowel == "ㅐ":
-            right_bars(11, [bar[0] + (0 if with_final else 1)], 13)
-        else:
-            right_bars(11, bars, 13)
+        stems(10, 13)
+        bars_at(11, 12, [bar] if vowel == "ㅐ" else bars)
     elif vowel in "ㅔㅖ":
-        g.v(11, top + 1, bottom - 1 if not with_final else bottom, 1)
-        g.v(14, top, bottom, 1)
-        if vowel == "ㅔ":
-            right_bars(9, [bar[0] + (0 if with_final else 1)], 10)
-        else:
-            right_bars(9, bars, 10)
+        stems(10, 13)
+        bars_at(8, 9, [left_bar] if vowel == "ㅔ" else bars)
     elif vowel == "ㅣ":
-        g.v(vx, top, bottom, vw)
+        stems(11)
     elif vowel in "ㅗㅛㅡ":
-        y = 8 if with_final else 12
-        if vowel == "ㅡ":
-            y = 7 if with_final else 11
-        g.h(1, 14, y)
-        stub = (y - 2, y - 1)
+        g.h(1, 13, o_bar)
         if vowel == "ㅗ":
-            g.v(7, stub[0], stub[1], vw)
+            g.v(7, *o_stub)
         elif vowel == "ㅛ":
-            g.v(4, stub[0], stub[1], vw)
-            g.v(10, stub[0], stub[1], vw)
+            g.v(4, *o_stub)
+            g.v(10, *o_stub)
     elif vowel in "ㅜㅠ":
-        y = 7 if with_final else 8
-        legs_end = 9 if with_final else 13
-        g.h(1, 14, y)
+        g.h(1, 13, u_bar)
         if vowel == "ㅜ":
-            g.v(8 if after_k else 7, y + 1, legs_end, vw)
+            g.v(8 if after_k else 7, *u_leg)
         else:
-            g.v(4, y + 1, legs_end, vw)
-            g.v(10, y + 1, legs_end, vw)
+            g.v(4, *u_leg)
+            g.v(10, *u_leg)
     elif vowel in "ㅘㅙㅚㅢ":
-        y = 7 if with_final else 11
-        right = 9
-        if vowel in "ㅘㅚㅢ":
-            g.v(12, top, bottom, vw)
-        if vowel == "ㅘ":
-            g.h(14, 15, bar[0] if with_final else 7)
-            if not with_final:
-                g.h(14, 15, 6)
+        # ㅗ or ㅡ on the left under the consonant, a vertical vowel on the right.
+        bar_y = 7 if with_final else 14
+        stub = (6, 6) if with_final else (12, 13)
         if vowel == "ㅙ":
-            g.v(11, top, bottom, 1)
-            g.v(14, top, bottom, 1)
-            g.h(12, 13, bar[0] if with_final else 7)
-            right = 9
-        g.h(1, right, y)
-        if vowel != "ㅢ":
-            stub = (y - 2, y - 1) if not with_final else (y - 1, y - 1)
-            g.v(5, stub[0], stub[1], vw)
-    elif vowel in "ㅝㅞㅟ":
-        y = 7 if with_final else 8
-        legs_end = 8 if with_final else 12
-        g.h(1, 9 if vowel != "ㅟ" else 10, y)
-        g.v(5, y + 1, legs_end, vw)
-        if vowel == "ㅝ":
-            g.v(12, top, bottom, vw)
-            g.h(9, 11, y + (1 if with_final else 2))
-        elif vowel == "ㅞ":
-            g.v(11, top, bottom, 1)
-            g.v(14, top, bottom, 1)
-            g.h(8, 10, y + (1 if with_final else 2))
+            stems(10, 13)
+            g.h(11, 12, 4 if with_final else 7)
+            right = 8
         else:
-            g.v(12, top, bottom, vw)
+            stems(11)
+            right = 9
+            if vowel == "ㅘ":
+                g.h(12, 13, 4 if with_final else 7)
+        g.h(1, right, bar_y)
+        if vowel != "ㅢ":
+            g.v(5, *stub)
+    elif vowel in "ㅝㅞㅟ":
+        # ㅜ on the left under the consonant, a vertical vowel on the right.
+        bar_y = 7 if with_final else 8
+        leg = (8, 8) if with_final else (9, 14)
+        if vowel == "ㅞ":
+            stems(10, 13)
+            g.h(1, 8, bar_y)
+            g.h(8, 9, bar_y + 2) if not with_final else g.dot(9, bar_y + 1)
+        else:
+            stems(12 if vowel == "ㅝ" else 11)
+            g.h(1, 9, bar_y)
+            if vowel == "ㅝ":
+                g.h(9, 11, bar_y + (2 if not with_final else 1))
+        g.v(5, *leg)
     else:
         raise ValueError(vowel)
     return g
 
 
 # ---- Finals -------------------------------------------------------------------------------------
+# The final takes the width of the cell under the upper part, in rows 10..14, shifted after the
+# vowel's stem: under ㅏ and its kin to the left, under ㅓ and ㅣ to the right.
 
 FINAL_BOX = {
-    0: (2, 10, 11, 14),
-    1: (2, 10, 11, 14),
-    2: (2, 10, 11, 14),
-    3: (3, 10, 12, 14),
+    0: (2, 10, 12, 14),   # under ㅏ ㅐ ㅑ ㅒ ㅘ ㅙ, whose bars point right
+    1: (2, 10, 12, 14),   # under ㅓ ㅔ ㅕ ㅖ, whose stems stand further right
+    2: (3, 10, 12, 14),   # under ㅣ and the compound vowels that end in it
+    3: (2, 10, 12, 14),   # under ㅗ ㅛ ㅜ ㅠ ㅡ
 }
 
 
-def final_glyph(fset, c, vw):
+def final_glyph(fset, c):
     g = Glyph()
     x0, y0, x1, y1 = FINAL_BOX[fset]
-    if c in PARTS:
-        # Two consonants side by side take the cell's whole width.
-        x0, x1 = 1, 13
-    if c in "ㅎㅊ" and fset != 3:
-        # These need a sixth row; above them lies only the blank row under the vowel.
+    if fset != 3 and ("ㅎ" in PARTS.get(c, c) or c == "ㅊ"):
+        # The dash of ㅎ and ㅊ rises into row 9, above the other finals.
         y0 -= 1
-    consonant(g, c, (x0, y0, x1, y1), "f", vw)
+    consonant(g, c, (x0, y0, x1, y1), "f")
     return g
 
 
 # ---- The whole font -----------------------------------------------------------------------------
 
 
-def build_font(vw=2):
+def build_font():
     """The 400 glyphs as 16x16 bitmaps (lists of rows of 0/1), in glyph order."""
     glyphs = []
     for s in range(10):
         glyphs.append(Glyph().rows())
         for c in INITIALS:
-            glyphs.append(initial_glyph(s, c, vw).rows())
+            glyphs.append(initial_glyph(s, c).rows())
     for m in range(4):
         glyphs.append(Glyph().rows())
         for v in MEDIALS:
-            glyphs.append(vowel_glyph(m, v, vw).rows())
+            glyphs.append(vowel_glyph(m, v).rows())
     for f in range(4):
         glyphs.append(Glyph().rows())
         for c in FINALS:
-            glyphs.append(final_glyph(f, c, vw).rows())
+            glyphs.append(final_glyph(f, c).rows())
     assert len(glyphs) == 400
     return glyphs
 

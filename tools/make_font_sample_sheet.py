@@ -1,16 +1,32 @@
 #!/usr/bin/env python3
-"""Draws docs/font_sample_sheet.png: the three fonts as the program ships them, for judging them
-at a glance. All 2,350 KS C 5601 syllables in code order (25 rows of 94, composed from the jamo
-font), the built-in 8x16 ASCII font, the file font "data.fnt", and mixed lines with the bottom-line
-alignment of the string drawing. The sheet is drawn at 1:1 and shown enlarged two times.
+"""Draws the sample sheets of the fonts as the program ships them, for judging them by eye:
 
-Usage: tools/make_font_sample_sheet.py [output]   (python3 standard library only)
+  docs/font_sample_sheet.png    all 2,350 KS C 5601 syllables in code order (25 rows of 94,
+                                composed from the jamo font), the built-in 8x16 ASCII font, the
+                                file font "data.fnt", and mixed lines with the bottom-line
+                                alignment of the string drawing; drawn 1:1, shown enlarged twice
+  docs/hangul_syllables_1x.png  the 2,350 syllables 1:1, the jamo font above the reference font
+  docs/hangul_syllables_4x.png  the same enlarged four times, each row of the jamo font over the
+                                same row in the reference font
+
+The reference is a precomposed 16-pixel KS C 5601 bitmap font in BDF form, by default the gulim16
+font of Debian's xfonts-baekmuk (converted with pcf2bdf when the BDF is not at hand).
+
+Usage: tools/make_font_sample_sheet.py [--reference-bdf FILE] [--output-dir DIR]
+       (python3 standard library; pcf2bdf and xfonts-baekmuk for the reference)
 """
+import argparse
+import gzip
 import os
+import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import font_tools  # noqa: E402
+import measure_hangul_ocr  # noqa: E402
+
+REFERENCE_PCF = "/usr/share/fonts/X11/75dpi/gulim16.pcf.gz"
 
 ASCII = "".join(chr(c) for c in range(0x21, 0x7F))
 MIXED = [
@@ -25,9 +41,11 @@ SENTENCES = [
 ]
 
 
-def main():
-    output = sys.argv[1] if len(sys.argv) > 1 else os.path.join(font_tools.ROOT, "docs", "font_sample_sheet.png")
-    fonts = font_tools.Fonts()
+def ksc_syllables():
+    return [bytes([b1, b2]).decode("euc_kr") for b1 in range(0xB0, 0xC9) for b2 in range(0xA1, 0xFF)]
+
+
+def draw_font_sheet(fonts, output):
     margin, gap = 8, 12
     width = margin * 2 + 94 * 16
     height = margin + 16 + 25 * 16 + gap + 16 + 2 * 16 + gap + 3 * 32 + gap + 3 * 16 + gap + \
@@ -36,8 +54,7 @@ def main():
     y = margin
     font_tools.draw_line(canvas, fonts, margin, y, "KS C 5601 Hangul syllables, rows B0..C8, composed from the 400 jamo glyphs")
     y += 16
-    syllables = [bytes([b1, b2]).decode("euc_kr") for b1 in range(0xB0, 0xC9) for b2 in range(0xA1, 0xFF)]
-    for i, ch in enumerate(syllables):
+    for i, ch in enumerate(ksc_syllables()):
         canvas.bitmap(margin + (i % 94) * 16, y + (i // 94) * 16, fonts.syllable(ch))
     y += 25 * 16 + gap
 
@@ -67,6 +84,54 @@ def main():
         y += line_height + 4
 
     canvas.scaled(2).save_png(output)
+
+
+def draw_comparison(fonts, reference, output_1x, output_4x):
+    """The syllables in both fonts: blocks one above the other at 1:1, rows interleaved at 4x."""
+    syllables = ksc_syllables()
+    margin, label = 8, 20
+    block = label + 25 * 16
+    canvas = font_tools.Canvas(margin * 2 + 94 * 16, margin * 2 + 2 * block + 8)
+    for n, (title, cell_of) in enumerate((("Loupe jamo font", fonts.syllable),
+                                           ("reference: gulim16 of xfonts-baekmuk", reference.__getitem__))):
+        top = margin + n * (block + 8)
+        font_tools.draw_line(canvas, fonts, margin, top, title)
+        for i, ch in enumerate(syllables):
+            canvas.bitmap(margin + (i % 94) * 16, top + label + (i // 94) * 16, cell_of(ch))
+    canvas.save_png(output_1x)
+
+    # At 4x a faint line under every pair of rows keeps the pairs apart.
+    pair = 16 + 16 + 4
+    canvas = font_tools.Canvas(4 + 94 * 16, 4 + 25 * pair)
+    for i, ch in enumerate(syllables):
+        x, top = 2 + (i % 94) * 16, 2 + (i // 94) * pair
+        canvas.bitmap(x, top, fonts.syllable(ch))
+        canvas.bitmap(x, top + 16, reference[ch])
+    for row in range(25):
+        canvas.fill(0, 2 + row * pair + 33, canvas.width, 2 + row * pair + 34, 215)
+    canvas.scaled(4).save_png(output_4x)
+
+
+def reference_font(path):
+    if path:
+        return measure_hangul_ocr.load_bdf(path)
+    with tempfile.TemporaryDirectory() as directory:
+        pcf, bdf = os.path.join(directory, "reference.pcf"), os.path.join(directory, "reference.bdf")
+        with gzip.open(REFERENCE_PCF) as source, open(pcf, "wb") as target:
+            target.write(source.read())
+        subprocess.run(["pcf2bdf", "-o", bdf, pcf], check=True)
+        return measure_hangul_ocr.load_bdf(bdf)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--reference-bdf", metavar="FILE", help=f"the reference font (default: {REFERENCE_PCF})")
+    parser.add_argument("--output-dir", default=os.path.join(font_tools.ROOT, "docs"))
+    args = parser.parse_args()
+    fonts = font_tools.Fonts()
+    draw_font_sheet(fonts, os.path.join(args.output_dir, "font_sample_sheet.png"))
+    draw_comparison(fonts, reference_font(args.reference_bdf), os.path.join(args.output_dir, "hangul_syllables_1x.png"),
+                    os.path.join(args.output_dir, "hangul_syllables_4x.png"))
 
 
 if __name__ == "__main__":

@@ -18,16 +18,17 @@ def bounding_box(glyph):
 
 
 def check(font):
-    """The shapes that the program's documentation describes."""
+    """The shapes that the program's documentation describes, and the rules of the design."""
     assert bounding_box(font[1]) == (1, 4, 8, 11), bounding_box(font[1])  # ㄱ beside ㅏ
     assert bounding_box(font[289])[1::2] == (10, 14)  # final ㄱ at the bottom
-    a = font[201]  # ㅏ after ㄱ: stroke in columns 10..12 rows 1..14, bar to column 15 at rows 6..7
+    a = font[201]  # ㅏ after ㄱ: a stroke within columns 10..12 from row 1 to row 14
     assert all(any(a[y][x] for x in (10, 11, 12)) for y in range(1, 15))
-    assert a[6][15] and a[7][15] and not any(a[y][15] for y in range(16) if y not in (6, 7))
+    assert bounding_box(a)[1::2] == (1, 14)
     for set_start in design.GLYPH_SET_BASE:
         assert not any(map(any, font[set_start]))
     for index, glyph in enumerate(font):
-        assert not any(glyph[0]) and not any(glyph[15]) and not any(row[0] for row in glyph), index
+        assert not any(glyph[0]) and not any(glyph[15]), index
+        assert not any(row[0] or row[14] or row[15] for row in glyph), index
         if index not in design.GLYPH_SET_BASE:
             assert any(map(any, glyph)), index
 

@@ -1,16 +1,31 @@
 #!/usr/bin/env python3
-"""Measures how well the composed Hangul reads: each sentence is drawn 1:1, black on white, one
-line per image, with the program's jamo font, read back by tesseract (its Korean model, page
-segmentation mode 7: a single line) and compared with the text by edit distance, spaces left out.
-Prints the character accuracy over all sentences.
+"""Measures how well text drawn with the program's fonts reads back by OCR.
 
-Needs Debian's tesseract-ocr and tesseract-ocr-kor. With --reference-bdf FILE it measures a
-precomposed 16-pixel KS C 5601 bitmap font in BDF form instead, for comparison (for example the
-gulim16 font of xfonts-baekmuk, converted with pcf2bdf).
+Each line of text is drawn 1:1, black on white, with a margin of one cell, read back by tesseract
+(page segmentation mode 7: a single line) and compared with the text by edit distance, spaces left
+out. Prints the character accuracy over all lines. Three kinds of text:
 
-Usage: tools/measure_hangul_ocr.py [--verbose] [--reference-bdf FILE]
+  sentences   plain Korean sentences, composed with the jamo font (model kor)
+  syllables   every KS X 1001 syllable, shuffled and cut into lines of three groups of four, so
+              that the reader cannot lean on words (model kor); --rounds shuffles again
+  english     English sentences with digits and punctuation, in the 8x16 ASCII font (model eng)
+
+Only characters that the OCR model can output at all are used: a sentence holding another is left
+out, and so is such a syllable (the list is the model's own character set, read with
+combine_tessdata). With --reference-bdf FILE the Korean text is drawn with a precomposed 16-pixel
+KS C 5601 bitmap font in BDF form instead, for comparison (for example the gulim16 font of
+xfonts-baekmuk, converted with pcf2bdf).
+
+Needs Debian's tesseract-ocr, tesseract-ocr-kor and tesseract-ocr-eng.
+
+Usage: tools/measure_hangul_ocr.py [--text sentences|syllables|english] [--rounds N] [--verbose]
+                                   [--reference-bdf FILE]
 """
+import argparse
+import concurrent.futures
 import os
+import random
+import re
 import subprocess
 import sys
 import tempfile
@@ -81,6 +96,86 @@ SENTENCES = [
     "꿈에서 깨어 보니 벌써 아침이었다",
 ]
 
+# Sentences written for checking the font after its design, never used while drawing it.
+SENTENCES += [
+    "점심을 먹고 나서 잠깐 낮잠을 잤다",
+    "창문을 열자 시원한 바람이 들어왔다",
+    "그 가게는 일요일에도 문을 연다",
+    "버스를 놓쳐서 택시를 타고 갔다",
+    "아버지는 신문을 읽으며 커피를 마셨다",
+    "우리 반 친구들은 모두 착하고 재미있다",
+    "주머니에서 동전 몇 개를 꺼냈다",
+    "이번 여행에서 사진을 많이 찍었다",
+    "도서관은 조용해서 공부하기 좋다",
+    "언니는 매일 아침 운동을 한다",
+    "길을 잃어서 지나가는 사람에게 물었다",
+    "겨울 바다는 생각보다 훨씬 추웠다",
+    "할머니 댁 마당에는 감나무가 있다",
+    "그는 회사에서 늦게까지 일을 했다",
+    "새로 산 신발이 조금 작아서 발이 아프다",
+    "고양이가 햇볕 아래에서 졸고 있었다",
+    "시계가 멈춰서 약속 시간에 늦었다",
+    "오랜만에 옛 친구에게서 전화가 왔다",
+    "나무 그늘 아래 의자에 앉아 쉬었다",
+    "경찰은 사고 현장을 자세히 조사했다",
+    "비행기가 구름 위로 높이 날아올랐다",
+    "선수들은 경기가 끝나자 서로 악수를 했다",
+    "어린 동생이 혼자서 신발 끈을 묶었다",
+    "이 문제는 생각보다 훨씬 어려웠다",
+    "저녁 식사로 김밥과 국수를 먹었다",
+    "우리는 다음 달에 이사를 가기로 했다",
+    "봄비가 내리자 거리에 우산이 가득했다",
+    "그 영화는 슬프지만 아름다운 이야기였다",
+    "오늘 수업은 평소보다 일찍 끝났다",
+    "냉장고에 남은 음식으로 볶음밥을 만들었다",
+    "산 정상에서 바라본 풍경이 멋졌다",
+    "동물원에서 코끼리와 기린을 보았다",
+    "작년 겨울에 처음으로 스키를 배웠다",
+    "형은 대학에서 역사를 공부하고 있다",
+    "모든 사람이 행복하게 살기를 바란다",
+    "아침 일찍 일어나 세수를 하고 밥을 먹었다",
+    "편의점에서 우유와 빵을 샀다",
+    "그녀의 목소리는 맑고 부드러웠다",
+    "강가를 따라 자전거를 타고 달렸다",
+    "이웃 사람들이 모여 김장을 했다",
+]
+
+ENGLISH = [
+    "The quick brown fox jumps over the lazy dog.",
+    "Pack my box with five dozen liquor jugs!",
+    "Sphinx of black quartz, judge my vow.",
+    "How vexingly quick daft zebras jump (2024).",
+    "Waltz, bad nymph, for quick jigs vex.",
+    "Amazingly few discotheques provide jukeboxes.",
+    "Jackdaws love my big sphinx of quartz: 10 out of 10.",
+    "We were twelve, waving with very wide view windows.",
+    "Six boxes of wax were waiting by the fox's vixen.",
+    "Call 555-0199 between 9:00 and 17:30, Monday to Friday.",
+    "Version 3.14 fixed 27 bugs; 0 are left in build 8096.",
+    "Press ESC to exit, or Y then ENTER to confirm.",
+    "The lens moves at 4 pixels per frame over 640 x 480.",
+    "Sixty-six wax vixens vexed a wary waxwing.",
+    "Every wizard knows the value of a quiet evening.",
+    "Visit http://example.org/view?id=42&x=7 for more.",
+    "Total: $1,250.00 (tax 8%) - paid on 2024-03-15.",
+    "A very wavy wave washed over the wooden wharf.",
+    "Zero, one, two: 0 1 2 3 4 5 6 7 8 9 and 00 007.",
+    "Never give up; keep moving forward, one step at a time.",
+    "The box was exactly 20 x 30 x 40 cm and weighed 5 kg.",
+    "Quiet vowels vanish when voices waver in the wind.",
+    "MAXIMUM VELOCITY WAS REACHED AT 1990 HOURS.",
+    "Javelins, yachts and xylophones: odd words for tests.",
+    "If x > 0 and y < 10, then x + y = 10 - (y - x) * 2.",
+    "Ships ahoy! Seven vessels were visible at dawn.",
+    "Her email was jane.doe@example.com, not john_doe.",
+    "Wave, view, vow, vex, wax, box, fix, mix and six.",
+    "Old VGA cards drew 256 colours from 262144 shades.",
+    "Keep calm and carry on, whatever the weather may be.",
+]
+
+
+TYPOGRAPHIC_QUOTES = str.maketrans({"\u2018": "'", "\u2019": "'", "\u201c": '"', "\u201d": '"'})
+
 
 def load_bdf(path):
     """The 16x16 cells of a KS C 5601 BDF font, by character."""
@@ -127,40 +222,98 @@ def edit_distance(a, b):
     return previous[-1]
 
 
-def render(text, cell_of, path):
-    width = sum(8 if ch == " " else 16 for ch in text) + 32
+def model_characters(language):
+    """The characters that tesseract's model for `language` can output."""
+    listing = subprocess.run(["tesseract", "--list-langs"], capture_output=True, text=True, check=True).stdout
+    tessdata = re.search(r'"([^"]+)"', listing).group(1)
+    with tempfile.TemporaryDirectory() as directory:
+        prefix = os.path.join(directory, language + ".")
+        subprocess.run(["combine_tessdata", "-u", os.path.join(tessdata, language + ".traineddata"), prefix],
+                       capture_output=True, check=True)
+        with open(prefix + "lstm-unicharset", encoding="utf-8") as f:
+            return {line.split(" ")[0] for line in f.read().split("\n")[1:] if line}
+
+
+def ksx1001_syllables():
+    return [bytes([b1, b2]).decode("euc_kr") for b1 in range(0xB0, 0xC9) for b2 in range(0xA1, 0xFF)]
+
+
+def syllable_lines(readable, rounds):
+    """All readable KS X 1001 syllables in random order, `rounds` times over, 12 to a line."""
+    syllables = [s for s in ksx1001_syllables() if s in readable]
+    shuffler = random.Random(1001)
+    lines = []
+    for _ in range(rounds):
+        order = syllables[:]
+        shuffler.shuffle(order)
+        for start in range(0, len(order), 12):
+            chunk = order[start:start + 12]
+            lines.append(" ".join("".join(chunk[k:k + 4]) for k in range(0, len(chunk), 4)))
+    return lines
+
+
+def render(text, cell_of, advance, path):
+    """One line 1:1, black on white, with a margin of one 16-pixel cell all round."""
+    width = sum(advance(ch) for ch in text) + 32
     canvas = font_tools.Canvas(width, 48)
     x = 16
     for ch in text:
-        if ch == " ":
-            x += 8
-            continue
-        canvas.bitmap(x, 16, cell_of(ch))
-        x += 16
+        if ch != " ":
+            canvas.bitmap(x, 16, cell_of(ch))
+        x += advance(ch)
     canvas.save_png(path)
 
 
+def read_back(path, language):
+    # One thread per tesseract: the lines are read in parallel already.
+    environment = dict(os.environ, OMP_THREAD_LIMIT="1")
+    return subprocess.run(["tesseract", path, "-", "-l", language, "--psm", "7"],
+                          capture_output=True, text=True, check=True, env=environment).stdout.strip()
+
+
 def main():
-    verbose = "--verbose" in sys.argv
-    if "--reference-bdf" in sys.argv:
-        cell_of = load_bdf(sys.argv[sys.argv.index("--reference-bdf") + 1]).__getitem__
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--text", choices=("sentences", "syllables", "english"), default="sentences")
+    parser.add_argument("--rounds", type=int, default=3, help="shuffles of the syllables (default 3)")
+    parser.add_argument("--reference-bdf", metavar="FILE", help="draw Korean with this BDF font instead")
+    parser.add_argument("--verbose", action="store_true", help="print every line with its misreadings")
+    args = parser.parse_args()
+
+    fonts = font_tools.Fonts()
+    if args.text == "english":
+        language, lines = "eng", ENGLISH
+        cell_of, advance = fonts.small_ascii, lambda ch: 8
     else:
-        cell_of = font_tools.Fonts().syllable
-    total = errors = 0
+        language = "kor"
+        readable = model_characters(language)
+        if args.text == "sentences":
+            lines = [s for s in SENTENCES if all(ch == " " or ch in readable for ch in s)]
+        else:
+            lines = syllable_lines(readable, args.rounds)
+        cell_of = load_bdf(args.reference_bdf).__getitem__ if args.reference_bdf else fonts.syllable
+        advance = lambda ch: 8 if ch == " " else 16  # noqa: E731
+
     with tempfile.TemporaryDirectory() as directory:
-        for n, sentence in enumerate(SENTENCES):
+        def measure(numbered):
+            n, line = numbered
             path = os.path.join(directory, f"line{n}.png")
-            render(sentence, cell_of, path)
-            read = subprocess.run(["tesseract", path, "-", "-l", "kor", "--psm", "7"],
-                                  capture_output=True, text=True, check=True).stdout.strip()
-            expected, got = sentence.replace(" ", ""), read.replace(" ", "")
-            distance = edit_distance(expected, got)
-            total += len(expected)
-            errors += distance
-            if verbose:
-                print(f"{distance:2d}  {sentence}  |  {read}")
-    accuracy = 100 * (1 - errors / total)
-    print(f"character accuracy {accuracy:.1f} % over {len(SENTENCES)} lines, {total} characters")
+            render(line, cell_of, advance, path)
+            return line, read_back(path, language)
+
+        with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
+            results = list(pool.map(measure, enumerate(lines)))
+
+    total = errors = 0
+    for line, read in results:
+        # The models print typographic quotes for the plain ones; they are the same character here.
+        expected, got = line.replace(" ", ""), read.replace(" ", "").translate(TYPOGRAPHIC_QUOTES)
+        distance = edit_distance(expected, got)
+        total += len(expected)
+        errors += distance
+        if args.verbose and distance:
+            print(f"{distance:2d}  {line}  |  {read}")
+    accuracy = 1 - errors / total
+    print(f"{args.text}: character accuracy {accuracy:.4f} over {len(lines)} lines, {total} characters")
 
 
 if __name__ == "__main__":

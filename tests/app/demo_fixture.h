@@ -20,6 +20,7 @@
 #include "app/demonstration.h"
 #include "app/lens_motion.h"
 #include "app/main.h"
+#include "app/pcx_picture.h"
 #include "app/run_frame.h"
 #include "app/sky_picture.h"
 #include "display/adapter.h"
@@ -48,11 +49,10 @@ inline uint64_t ns(double seconds) { return static_cast<uint64_t>(seconds * 1e9)
 // The application's global records as at program start (the machine fixture resets the rest).
 // Buffers still held from an earlier test are given back first.
 inline void reset_system_globals() {
-  free_run_buffers();
-  picture_header = PcxHeader{};
-  picture_palette = Palette{};
-  start_palette = Palette{};
-  lens_motion = LensMotion{};
+  reset_run_frame();
+  reset_demonstration();
+  reset_lens_motion();
+  reset_pcx_picture();
 }
 
 inline void switch_on(const pc::Profile& profile = pc::Profile{}) {

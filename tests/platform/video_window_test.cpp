@@ -58,6 +58,24 @@ TEST_F(VideoWindow, BlockMovesStopAtTheEndOfTheWindow) {
   EXPECT_EQ(vram(65536), 0);
 }
 
+TEST(VideoWindowWrap, AWindowReachingPastTheEndOfVideoMemorySeesItsStart) {
+  pc::Profile profile;
+  profile.chipset = pc::Chipset::cirrus;
+  profile.vram_kb = 256;
+  pc::power_on(profile);
+  pc::Registers regs;
+  regs.set_ax(0x0013);  // 320 x 200 fits in 256 KB
+  pc::int86(0x10, regs);
+  pc::outportw(0x3CE, 0x0009);  // the window at 0
+  pc::window_poke(100, 0x31);
+  pc::outportw(0x3CE, 0x3F09);  // at granule 63: 252 KB, so 4 KB before the end
+  pc::window_poke(4096 + 200, 0x42);  // past the end: 200
+  EXPECT_EQ(pc::window_peek(4096 + 100), 0x31);
+  EXPECT_EQ(pc::video_memory()[200], 0x42);
+  pc::window_poke(10, 0x53);
+  EXPECT_EQ(pc::video_memory()[252 * 1024 + 10], 0x53);
+}
+
 TEST_F(VideoWindow, OutsideGraphicsModesStoresAreLostAndLoadsGiveFF) {
   pc::Registers regs;
   regs.set_ax(0x0003);

@@ -1,7 +1,5 @@
 #include "tests/support/machine_fixture.h"
 
-#include <cstring>
-
 #include "display/adapter.h"
 #include "display/graphics_state.h"
 #include "editor/caret.h"
@@ -18,21 +16,17 @@ void fresh_machine(const pc::Profile& profile) {
   pc::set_frame_hook(nullptr);
   pc::power_on(profile);
   pc::set_stdout_echo(false);
-  // The system's own records below the application, as at program start.
-  graphics_state = GraphicsState{};
-  service_flags = 0;
-  dos_buffer = DosBuffer{};
-  for (auto& entry : key_state_table) entry = 0;
-  key_poll_state = KeyPollState{};
-  saved_keyboard_vector = {};
-  tick_counter = 0;
-  clock_rate = 99.0f;
-  saved_timer_vector = {};
-  mouse_state = MouseState{};
+  // The system's own records below the application, as at program start: each module puts its
+  // own back.
+  reset_graphics_state();
+  reset_vesa_calls();
+  reset_service_flags();
+  reset_keyboard_handler();
+  reset_time_base();
+  reset_mouse();
   reset_font_registry();
-  caret_state = CaretState{};
-  mode_indicator_saved = 0;
-  std::memset(mode_indicator_save_area, 0, sizeof mode_indicator_save_area);
+  reset_caret();
+  reset_mode_indicator();
 }
 
 }  // namespace loupe_test

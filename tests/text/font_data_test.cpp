@@ -67,10 +67,24 @@ TEST(BuiltInJamoFont, HasItsBlankGlyphsExactlyAtTheSetStarts) {
 }
 
 TEST(BuiltInJamoFont, LeavesTheCellMarginsBlank) {
+  // Three blank columns between neighbouring syllables, a blank row between lines.
   for (int g = 0; g < 400; ++g) {
     EXPECT_TRUE(row_blank(builtin_hangul_font, 16, 16, g, 0)) << g;
     EXPECT_TRUE(row_blank(builtin_hangul_font, 16, 16, g, 15)) << g;
-    for (int y = 0; y < 16; ++y) EXPECT_FALSE(bit(builtin_hangul_font, 16, 16, g, 0, y)) << g;
+    for (int y = 0; y < 16; ++y) {
+      for (int x : {0, 14, 15}) EXPECT_FALSE(bit(builtin_hangul_font, 16, 16, g, x, y)) << g << " column " << x;
+    }
+  }
+}
+
+TEST(BuiltInJamoFont, EndsEverySyllableOnOneBottomRow) {
+  // Without a final the vowel reaches row 14 (vertical stems and the bars of ㅗ ㅛ ㅡ alike); with
+  // one, the final does.
+  for (int set : {10, 11}) {
+    for (int j = 1; j <= 21; ++j) EXPECT_EQ(rows_used(builtin_hangul_font, 16, 16, glyph_set_base[set] + j).second, 14) << j;
+  }
+  for (int set : {14, 15, 16, 17}) {
+    for (int j = 1; j <= 27; ++j) EXPECT_EQ(rows_used(builtin_hangul_font, 16, 16, glyph_set_base[set] + j).second, 14) << j;
   }
 }
 
@@ -78,14 +92,15 @@ TEST(BuiltInJamoFont, DrawsTheDescribedShapes) {
   // ㄱ before a vertical vowel: the left half of the cell, rows 4..11, columns 1..8.
   EXPECT_EQ(rows_used(builtin_hangul_font, 16, 16, 1), std::make_pair(4, 11));
   EXPECT_EQ(columns_used(builtin_hangul_font, 16, 16, 1), std::make_pair(1, 8));
-  // ㅏ after ㄱ: a stroke in columns 10..12 from row 1 to 14, its bar to column 15 at rows 6..7.
+  // ㅏ after ㄱ: a stroke in columns 10..12 from row 1 to 14, its short bar on the right.
   for (int y = 1; y <= 14; ++y) {
     EXPECT_TRUE(bit(builtin_hangul_font, 16, 16, 201, 10, y) || bit(builtin_hangul_font, 16, 16, 201, 11, y) ||
                 bit(builtin_hangul_font, 16, 16, 201, 12, y))
         << y;
   }
   EXPECT_EQ(rows_used(builtin_hangul_font, 16, 16, 201), std::make_pair(1, 14));
-  for (int y = 0; y < 16; ++y) EXPECT_EQ(bit(builtin_hangul_font, 16, 16, 201, 15, y), y == 6 || y == 7) << y;
+  EXPECT_EQ(columns_used(builtin_hangul_font, 16, 16, 201).first, 11);
+  EXPECT_GE(columns_used(builtin_hangul_font, 16, 16, 201).second, 13);
   // The final ㄱ of final set 0: rows 10..14.
   EXPECT_EQ(rows_used(builtin_hangul_font, 16, 16, 289), std::make_pair(10, 14));
 }
