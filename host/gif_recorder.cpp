@@ -210,6 +210,12 @@ bool GifRecorder::write_pending(uint64_t delay_cs, bool next_size_differs) {
   if (!check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension))) return false;
 
   const ColourMap local(image.palette == global_palette_ ? nullptr : colour_map(image.palette));
+  // giflib keeps a copy of the last frame's own colour table, and an image without one drops
+  // that copy without freeing it: free it first.
+  if (!local && gif_->Image.ColorMap != nullptr) {
+    GifFreeMapObject(gif_->Image.ColorMap);
+    gif_->Image.ColorMap = nullptr;
+  }
   if (!check(EGifPutImageDesc(gif_, rect.x, rect.y, rect.w, rect.h, false, local.get()))) return false;
   std::vector<GifPixelType> row(static_cast<std::size_t>(rect.w));
   for (int y = rect.y; y < rect.y + rect.h; ++y) {

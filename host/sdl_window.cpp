@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "host/sdl_keymap.h"
@@ -81,10 +82,9 @@ struct SdlWindow::State {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
-  int texture_w = 0, texture_h = 0;
-  // The sharp fit's prescaled picture (a render target), made again when its size changes.
-  SDL_Texture* prescaled = nullptr;
-  int prescaled_w = 0, prescaled_h = 0;
+  int texture_w = 0, texture_h = 0;  // the screen's size (the texture is that times the prescale)
+  int filled_x = 1, filled_y = 1;    // the prescale the texture was filled with
+  ScreenImage shown;                 // the last picture, to fill the texture again on a resize
   Placement placement;
   bool grabbed = false;
   // Keys whose make went to the machine, so each gets its break (and none is left held when
@@ -103,7 +103,6 @@ struct SdlWindow::State {
   ~State() {
     if (grabbed) SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_ShowCursor(SDL_ENABLE);
-    if (prescaled) SDL_DestroyTexture(prescaled);
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -286,40 +285,58 @@ struct SdlWindow::State {
     ++redraws;
   }
 
-  // The sharp fit's first step: the screen enlarged by whole factors into a render target.
-  SDL_Texture* prescale() {
-    const int w = texture_w * placement.prescale_x, h = texture_h * placement.prescale_y;
-    if (!prescaled || prescaled_w != w || prescaled_h != h) {
-      if (prescaled) SDL_DestroyTexture(prescaled);
-      prescaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-      prescaled_w = prescaled ? w : 0;
-      prescaled_h = prescaled ? h : 0;
-      if (!prescaled) return nullptr;
+  // The picture into the texture through its palette, each pixel repeated by the prescale (the
+  // sharp fit's first step, done here so that every renderer shows it alike).
+  void fill(int prescale_x, int prescale_y) {
+    const int w = shown.width * prescale_x, h = shown.height * prescale_y;
+    if (!texture || texture_w != shown.width || texture_h != shown.height || filled_x != prescale_x ||
+        filled_y != prescale_y) {
+      if (texture) SDL_DestroyTexture(texture);
+      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      texture_w = texture ? shown.width : 0;
+      texture_h = texture ? shown.height : 0;
+      filled_x = prescale_x;
+      filled_y = prescale_y;
+      if (!texture) return;
     }
-    if (SDL_SetRenderTarget(renderer, prescaled) != 0) return nullptr;
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetTextureScaleMode(prescaled, SDL_ScaleModeLinear);
-    return prescaled;
+    std::array<uint32_t, 256> colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+      colours[i] = 0xFF000000u | static_cast<uint32_t>(shown.palette[i * 3]) << 16 |
+                   static_cast<uint32_t>(shown.palette[i * 3 + 1]) << 8 | shown.palette[i * 3 + 2];
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+    const uint8_t* source = shown.pixels.data();
+    for (int y = 0; y < shown.height; ++y, source += shown.width) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * prescale_y * pitch);
+      uint32_t* out = row;
+      for (int x = 0; x < shown.width; ++x) {
+        const uint32_t colour = colours[source[x]];
+        for (int k = 0; k < prescale_x; ++k) *out++ = colour;
+      }
+      for (int k = 1; k < prescale_y; ++k) {
+        std::memcpy(reinterpret_cast<uint8_t*>(row) + static_cast<std::ptrdiff_t>(k) * pitch, row,
+                    static_cast<std::size_t>(w) * sizeof(uint32_t));
+      }
+    }
+    SDL_UnlockTexture(texture);
   }
 
   void draw() {
     int dw = 0, dh = 0;
     SDL_GetRendererOutputSize(renderer, &dw, &dh);
-    placement = texture ? place_screen(texture_w, texture_h, dw, dh, settings.fit) : Placement{};
-    SDL_Texture* source = texture;
-    if (texture && (placement.prescale_x > 1 || placement.prescale_y > 1)) {
-      if (SDL_Texture* enlarged = prescale()) source = enlarged;
+    placement = shown.width > 0 ? place_screen(shown.width, shown.height, dw, dh, settings.fit) : Placement{};
+    if (shown.width > 0 && (placement.prescale_x != filled_x || placement.prescale_y != filled_y || !texture)) {
+      fill(placement.prescale_x, placement.prescale_y);
     }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    if (!source) return;
-    if (source == texture) {
-      SDL_SetTextureScaleMode(texture, placement.whole_multiple ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    }
+    if (!texture) return;
+    SDL_SetTextureScaleMode(texture, placement.whole_multiple ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     const SDL_Rect destination{placement.rect.x, placement.rect.y, placement.rect.w, placement.rect.h};
-    SDL_RenderCopy(renderer, source, nullptr, &destination);
+    SDL_RenderCopy(renderer, texture, nullptr, &destination);
   }
 };
 
@@ -408,28 +425,11 @@ void SdlWindow::present(const ScreenImage& image) {
   if (!state_ || image.width == 0 || image.height == 0) return;
   State& s = *state_;
   ++s.presents;
-  if (!s.texture || s.texture_w != image.width || s.texture_h != image.height) {
-    if (s.texture) SDL_DestroyTexture(s.texture);
-    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, image.width,
-                                  image.height);
-    s.texture_w = s.texture ? image.width : 0;
-    s.texture_h = s.texture ? image.height : 0;
-    if (!s.texture) return;
-  }
-  std::array<uint32_t, 256> colours{};
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    colours[i] = 0xFF000000u | static_cast<uint32_t>(image.palette[i * 3]) << 16 |
-                 static_cast<uint32_t>(image.palette[i * 3 + 1]) << 8 | image.palette[i * 3 + 2];
-  }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(s.texture, nullptr, &pixels, &pitch) != 0) return;
-  const uint8_t* source = image.pixels.data();
-  for (int y = 0; y < image.height; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
-    for (int x = 0; x < image.width; ++x) row[x] = colours[*source++];
-  }
-  SDL_UnlockTexture(s.texture);
+  s.shown = image;
+  int dw = 0, dh = 0;
+  SDL_GetRendererOutputSize(s.renderer, &dw, &dh);
+  const Placement placement = place_screen(image.width, image.height, dw, dh, s.settings.fit);
+  s.fill(placement.prescale_x, placement.prescale_y);
   s.draw();
   SDL_RenderPresent(s.renderer);
 }

@@ -173,7 +173,7 @@ uint32_t clock_hundredths() {
 void delay_ms(uint32_t milliseconds) { advance_ns(static_cast<uint64_t>(milliseconds) * 1'000'000u); }
 
 void idle() {
-  if (dev::interrupt_request_waiting()) {
+  if (dev::irq.enabled && dev::irq.handler_depth == 0 && dev::interrupt_request_waiting()) {
     dev::charge(1000);
     return;
   }

@@ -39,13 +39,15 @@ uint64_t bus_ps(std::size_t bytes);
 void fill_words(uint8_t* destination, uint32_t value, std::size_t bytes);
 
 // ---- Time and interrupt delivery (clock.cpp, interrupts.cpp) ----
+// The values before power-on are those of power-on in text mode, so that a machine call made
+// before it (a test that forgot it) still sees time pass instead of stalling.
 struct Clock {
   uint64_t now = 0;               // emulated ns since power-on
-  uint64_t next_tick = 0;         // time of the next timer tick
-  uint64_t tick_index = 0;        // ticks so far
+  uint64_t next_tick = 54'925'401;     // time of the next timer tick
+  uint64_t tick_index = 1;             // the number of the next tick
   uint64_t frame_start = 0;       // start of the current display frame (its retrace begins here)
-  uint64_t frame_period = 0;      // ns per frame at the current mode's refresh
-  uint64_t next_frame = 0;
+  uint64_t frame_period = 14'285'714;  // ns per frame at the current mode's refresh
+  uint64_t next_frame = 14'285'714;
   uint64_t next_wake = NO_WAKE;   // when the owner's wake hook is due
   // Real-time mode: the emulated clock follows the host's from an anchor, at a rate (emulated
   // per host second; 0 leaves it unpaced, as fast as the host computes).

@@ -57,7 +57,21 @@ void draw_glyph(const uint8_t* data, uint16_t x, uint16_t y, uint16_t glyph, uin
     const auto row_offset = static_cast<uint16_t>(start + bytes_per_row * r);
     for (uint8_t k = 0; k < bytes_per_row; ++k) {
       unsigned bits = data[static_cast<uint16_t>(row_offset + k)];
-      for (uint32_t column = static_cast<uint32_t>(x) + 8u * k + 7u; bits != 0; --column, bits >>= 1) {
+      if (bits == 0) continue;
+      // Eight columns on the screen and in one bank: the bank put_pixel would select for the
+      // first of them, and the pixels poked straight through the window.
+      const uint32_t left = static_cast<uint32_t>(x) + 8u * k;
+      const uint32_t address = row * screen_width + left;
+      if (left + 8u <= screen_width && (address >> 16) == ((address + 7u) >> 16)) {
+        const auto bank = static_cast<uint8_t>(address >> 16);
+        if (bank != graphics_state.current_bank) select_bank(bank);
+        for (; bits != 0; bits &= bits - 1) {
+          const uint32_t column = 7u - static_cast<uint32_t>(std::countr_zero(bits));
+          pc::window_poke(static_cast<uint16_t>(address + column), colour);
+        }
+        continue;
+      }
+      for (uint32_t column = left + 7u; bits != 0; --column, bits >>= 1) {
         if ((bits & 1u) != 0 && column < screen_width) {
           put_pixel(static_cast<uint16_t>(column), static_cast<uint16_t>(row), colour);
         }

@@ -61,20 +61,13 @@ Image reference_lens(const Image& s, uint16_t n, float zoom) {
   return lens;
 }
 
-class LensReferenceTest : public ::testing::Test {
+// The lens fixture, with the choice of gather put back after each test.
+class LensReferenceTest : public lens_test::LensTest {
  protected:
-  void SetUp() override {
-    free_lens_work_images();
-    pc::power_on(pc::Profile{});
-    pc::set_stdout_echo(false);
-    graphics_state = GraphicsState{};
-  }
   void TearDown() override {
-    if (save != nullptr) pc::mem_free(save);
-    free_lens_work_images();
     lens_gather_shuffles = shuffles_at_start;
+    LensTest::TearDown();
   }
-  PixelBuffer save = nullptr;
   const bool shuffles_at_start = lens_gather_shuffles;
 };
 
@@ -98,7 +91,7 @@ TEST_P(LensReferenceGatherTest, LensMatchesTheReferenceAtEverySize) {
     graphics_state.buffer_height = width;
     // Two calls at the same size and zoom over different blocks, with some transparent pixels.
     for (uint32_t call = 0; call < 2; ++call) {
-      Image picture(uint32_t{width} * width);
+      picture.assign(uint32_t{width} * width, 0);
       for (uint32_t i = 0; i < picture.size(); ++i) {
         const uint32_t value = call == 0 ? lens_test::pattern_pixel(i % width, i / width)
                                          : (i * 2654435761u) >> 24;

@@ -74,7 +74,8 @@ std::string file_bytes(const std::string& path) {
 TEST_F(CommandLine, HelpNamesTheFiguresOfEverySpeed) {
   const Result r = run("--help");
   for (const char* figure : {"isa8 (8-bit ISA, 1 MB/s)", "isa (16-bit ISA, 3 MB/s)", "vlb (VESA local bus, 16 MB/s)",
-                             "pci (PCI, 30 MB/s)", "max (free video bus)"}) {
+                             "pci (PCI, 30 MB/s)", "max (free video bus)", "386 (386DX-33)", "486 (486DX2-66)",
+                             "pentium (Pentium 100)", "host (host CPU)"}) {
     EXPECT_NE(r.output.find(figure), std::string::npos) << figure;
   }
 }

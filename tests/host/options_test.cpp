@@ -12,6 +12,7 @@
 #include "host/bus_speeds.h"
 #include "host/data_dir.h"
 #include "host/options.h"
+#include "host/processors.h"
 
 namespace {
 
@@ -89,6 +90,12 @@ TEST(Options, MachineProfiles) {
     EXPECT_EQ(p.options.profile.port_access_ns, bus.port_access_ns) << bus.name;
   }
   EXPECT_EQ(parse({"--speed", "8"}).options.profile.video_bus_bytes_per_second, 8'000'000u);
+  EXPECT_EQ(parse({}).options.profile.processor, host::processor_by_name("486")->figures);
+  for (const host::ProcessorProfile& processor : host::processor_profiles) {
+    EXPECT_EQ(parse({"--cpu", std::string(processor.name)}).options.profile.processor, processor.figures) << processor.name;
+  }
+  EXPECT_EQ(parse({"--cpu", "Pentium"}).options.profile.processor.clock_khz, 100'000u);
+  EXPECT_EQ(parse({"--cpu", "host"}).options.profile.processor.clock_khz, 0u);
 }
 
 TEST(Options, RunOptions) {
@@ -170,6 +177,8 @@ TEST(Options, BadLinesEndWithStatus2AndSayWhy) {
       {"--real-time", "--virtual-time"},
       {"--speed", "fast"},
       {"--speed", "0"},
+      {"--cpu", "586"},
+      {"--cpu", ""},
       {"--scale", "0"},
       {"--rom-signature", std::string(65, 'A')},
       {"--script", "/nonexistent/script.txt"},

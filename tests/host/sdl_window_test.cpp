@@ -139,10 +139,11 @@ class WindowTest : public ::testing::TestWithParam<const char*> {
     unsetenv("SDL_VIDEODRIVER");
   }
 
-  void open(unsigned scale = 1, host::MouseMode mouse = host::MouseMode::seamless) {
+  void open(unsigned scale = 1, host::MouseMode mouse = host::MouseMode::seamless, host::Fit fit = host::Fit::whole) {
     host::SdlFrontend::Settings settings;
     settings.window.scale = scale;
     settings.window.mouse = mouse;
+    settings.window.fit = fit;
     settings.window.title = "Loupe test";
     settings.screenshot_dir = shots_.string();
     std::string error;
@@ -576,6 +577,52 @@ TEST_P(WindowTest, AScaleTooLargeForTheDesktopIsBroughtDownWithAWarning) {
   EXPECT_EQ(width, 640 * static_cast<int>(fits));
   EXPECT_EQ(height, 480 * static_cast<int>(fits));
   EXPECT_NE(warning.find("--scale 16 does not fit the desktop"), std::string::npos) << warning;
+}
+
+// The sharp fit on a fullscreen 1080-line desktop: the picture fills the height (1440 x 1080),
+// and inside each screen pixel's own window pixels the colour is that pixel's exactly (the
+// smooth step blends only across the edges of the prescaled pixels).
+TEST_P(WindowTest, TheSharpFitFillsTheHeightAndKeepsEachPixelsColour) {
+  if (driver_ != "x11") GTEST_SKIP() << "the dummy driver has no desktop to fill";
+  // SDL's software renderer: under xvfb-run without a window manager, its OpenGL renderer keeps
+  // drawing at the window's first size after the switch to fullscreen.
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  open(1, host::MouseMode::seamless, host::Fit::sharp);
+  unsetenv("SDL_RENDER_DRIVER");
+  show_test_picture();
+  push_key(SDL_SCANCODE_LALT, true, KMOD_LALT);
+  tap_key(SDL_SCANCODE_RETURN, KMOD_LALT);
+  push_key(SDL_SCANCODE_LALT, false);
+  run_ms(100);
+  ASSERT_TRUE(eventually([this] {
+    int w = 0, h = 0;
+    frontend_.with_window([&](host::SdlWindow& window) { window.drawable_size(w, h); });
+    return w == 1920 && h == 1080;
+  })) << "no fullscreen here";
+  // The renderer learns the new size from the window's event, which the window takes next.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  frontend_.settle();
+  std::vector<uint8_t> rgb;
+  int width = 0, height = 0;
+  host::Placement placement;
+  frontend_.with_window([&](host::SdlWindow& window) {
+    window.read_drawable(rgb, width, height);
+    placement = window.placement();
+  });
+  EXPECT_EQ(placement.rect, (host::PixelRect{240, 0, 1440, 1080}));
+  EXPECT_EQ(placement.prescale_x, 2);
+  const std::vector<uint8_t> screen = host::capture_screen().to_rgb();
+  int wrong = 0;
+  for (int sy = 1; sy < 479; sy += 7) {
+    for (int sx = 1; sx < 639; sx += 5) {
+      // The middle of the screen pixel's span of 2.25 window pixels.
+      const int wx = 240 + (sx * 9 + 4) / 4, wy = (sy * 9 + 4) / 4;
+      const uint8_t* shown = &rgb[(static_cast<std::size_t>(wy) * width + wx) * 3];
+      const uint8_t* want = &screen[(static_cast<std::size_t>(sy) * 640 + sx) * 3];
+      wrong += shown[0] != want[0] || shown[1] != want[1] || shown[2] != want[2];
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_P(WindowTest, TheTitleCountsFramesAndSpeedOnceASecond) {
