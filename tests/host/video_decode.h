@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,10 @@ struct VideoFile {
   int width = 0, height = 0;
 };
 
-// Every frame of the file's video stream, in presentation order.
+// Every frame of the file's video stream, in presentation order; the pixels only of the frames
+// whose time `wanted` accepts (all when it is empty), the others with their time alone.
 inline bool decode_video(const std::string& path, std::vector<DecodedFrame>& frames, std::string& error,
-                         VideoFile* file = nullptr) {
+                         VideoFile* file = nullptr, const std::function<bool(int64_t)>& wanted = {}) {
   frames.clear();
   AVFormatContext* container = nullptr;
   if (avformat_open_input(&container, path.c_str(), nullptr, nullptr) < 0) {
@@ -70,6 +72,10 @@ inline bool decode_video(const std::string& path, std::vector<DecodedFrame>& fra
       const int64_t pts = f->best_effort_timestamp != AV_NOPTS_VALUE ? f->best_effort_timestamp : f->pts;
       out.ms = av_rescale_q(pts - (stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0), stream->time_base,
                             AVRational{1, 1000});
+      if (wanted && !wanted(out.ms)) {
+        frames.push_back(std::move(out));
+        continue;
+      }
       out.rgb.resize(static_cast<std::size_t>(f->width) * f->height * 3);
       uint8_t* o = out.rgb.data();
       for (int y = 0; y < f->height; ++y) {

@@ -4,6 +4,7 @@
 // small screens of the test's own.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -70,7 +71,14 @@ TEST_F(VideoRun, ThirtySecondsDecodeToTheHeadlessScreenshotsOfTheirMoments) {
   std::vector<loupe_test::DecodedFrame> frames;
   loupe_test::VideoFile file;
   std::string error;
-  ASSERT_TRUE(loupe_test::decode_video(options.record, frames, error, &file)) << error;
+  // Pixels only near the moments: the rest needs only its time.
+  const auto near_a_moment = [&](int64_t ms) {
+    for (const double moment : moments) {
+      if (std::abs(ms - static_cast<int64_t>(moment * 1000)) <= 20) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(loupe_test::decode_video(options.record, frames, error, &file, near_a_moment)) << error;
   EXPECT_EQ(file.codec, "h264");
   EXPECT_EQ(file.width, host::VIDEO_WIDTH);
   EXPECT_EQ(file.height, host::VIDEO_HEIGHT);
