@@ -2,6 +2,7 @@
 // of held consonants to final indices.
 #include "editor/jamo_rules.h"
 
+#include <cstddef>
 #include <iterator>
 
 #include "text/syllable.h"

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "platform/machine.h"
@@ -28,10 +29,25 @@ std::vector<std::string_view> split_words(std::string_view line) {
   return words;
 }
 
+// A plain decimal (digits with at most one point, a minus sign in front allowed; no exponent).
+// The text is checked here and converted by strtod, since not every C++ library that Loupe is
+// built with has a floating-point from_chars (the browser build's has not).
 bool parse_number(std::string_view text, double& value) {
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-  return ec == std::errc() && ptr == end && std::isfinite(value);
+  std::size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
+  bool digits = false, point = false;
+  for (; at < text.size(); ++at) {
+    if (text[at] >= '0' && text[at] <= '9') {
+      digits = true;
+    } else if (text[at] == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (!digits) return false;
+  const std::string copy(text);
+  value = std::strtod(copy.c_str(), nullptr);
+  return std::isfinite(value);
 }
 
 bool parse_integer(std::string_view text, int& value) {

@@ -11,6 +11,7 @@
 #include "host/bus_speeds.h"
 #include "host/png_writer.h"
 #include "host/screen_image.h"
+#include "host/screen_mouse.h"
 #include "host/script.h"
 #include "host/sdl_keymap.h"
 #include "host/status_line.h"
@@ -33,20 +34,6 @@ constexpr auto HOLD_POLL_INTERVAL = std::chrono::milliseconds(20);
 
 bool same_screen(const ScreenImage& a, const ScreenImage& b) {
   return a.width == b.width && a.height == b.height && a.palette == b.palette && a.pixels == b.pixels;
-}
-
-// The driver's pointer in a text mode lives on a virtual 640 x 200 screen.
-constexpr int TEXT_MOUSE_WIDTH = 640;
-constexpr int TEXT_MOUSE_HEIGHT = 200;
-
-// A picture pixel of the window as a position of the emulated mouse, in the mode's pixels.
-void place_mouse(int x, int y) {
-  const pc::DisplayMode mode = pc::display_mode();
-  if (!mode.graphics) {
-    x = x * TEXT_MOUSE_WIDTH / (mode.width * TEXT_CELL_WIDTH);
-    y = y * TEXT_MOUSE_HEIGHT / (mode.height * TEXT_CELL_HEIGHT);
-  }
-  pc::mouse_place(x, y);
 }
 
 }  // namespace
@@ -185,7 +172,7 @@ bool SdlFrontend::take_input(bool in_pause) {
     }
     switch (in.kind) {
       case HostInput::Kind::key: key(in.a, in.b != 0, now); break;
-      case HostInput::Kind::mouse_place: place_mouse(in.a, in.b); break;
+      case HostInput::Kind::mouse_place: place_mouse_on_picture(in.a, in.b); break;
       case HostInput::Kind::mouse_motion: pc::mouse_motion(in.a, in.b); break;
       case HostInput::Kind::mouse_buttons: pc::mouse_buttons(static_cast<uint8_t>(in.a)); break;
       case HostInput::Kind::action: act(static_cast<HostAction>(in.a), in.b != 0); break;

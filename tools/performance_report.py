@@ -11,6 +11,7 @@ scripts/bench builds and runs the benchmarks and calls this.
 
 import json
 import os
+import re
 import statistics
 import sys
 
@@ -241,6 +242,14 @@ def main(json_path, markdown_path):
             lines += [previous[start + 1:end if end >= 0 else len(previous)].rstrip("\n"), ""]
     except OSError:
         pass
+    # The browser's figures come from another tool (tests/web/measure.mjs): kept as they are.
+    try:
+        with open(markdown_path) as f:
+            browser = re.search(r"## In the browser\n.*?<!-- end of the browser's figures -->\n?", f.read(), re.S)
+    except OSError:
+        browser = None
+    if browser:
+        lines += [browser.group(0)]
     with open(markdown_path, "w") as f:
         f.write("\n".join(lines))
 

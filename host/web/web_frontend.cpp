@@ -1,0 +1,272 @@
+// The page's frontend: browser input in, the canvas and the kept screens out, and the yields that
+// keep the browser's thread free.
+#include "host/web/web_frontend.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/dom_keymap.h"
+#include "host/screen_image.h"
+#include "host/screen_mouse.h"
+#include "host/script.h"
+#include "host/state_dump.h"
+#include "host/text_blink.h"
+#include "platform/machine.h"
+
+// The page's side (host/web/loupe_library.js).
+extern "C" {
+void loupe_wait(int until_animation_frame);
+void loupe_show(const uint8_t* rgba, int width, int height, double css_width, double css_height, int graphics,
+                double emulated_seconds, int bios_mode);
+void loupe_keep_shot(double seconds, double emulated_seconds, int width, int height, const uint8_t* pixels,
+                     const uint8_t* palette, const uint8_t* dac, const char* screen_hash, const char* dac_hash);
+}
+
+namespace host {
+
+namespace {
+
+constexpr const char* CANVAS = "#loupe-canvas";
+constexpr const char* AREA = "#loupe-area";
+// The longest the machine keeps the browser's thread: most of a 60 Hz display frame.
+constexpr double BUSY_LIMIT_MS = 12.0;
+// Ahead of the host clock by more than this, a real-time run waits for the browser's next frame.
+constexpr double AHEAD_LIMIT_MS = 1.0;
+// Behind it by more than this, a real-time run stops trying to catch up.
+constexpr double BEHIND_LIMIT_MS = 250.0;
+
+WebFrontend& frontend_of(void* user_data) { return *static_cast<WebFrontend*>(user_data); }
+
+EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* event, void* user_data) {
+  const bool pressed = type == EMSCRIPTEN_EVENT_KEYDOWN;
+  if (dom_key_bytes(event->code, pressed).empty() && dom_key_bytes(event->code, true).empty()) return EM_FALSE;
+  frontend_of(user_data).key(event->code, pressed);
+  return EM_TRUE;  // the key is the emulated PC's: no scrolling, no browser help on F1
+}
+
+EM_BOOL on_mouse_move(int, const EmscriptenMouseEvent* event, void* user_data) {
+  EmscriptenPointerlockChangeEvent lock{};
+  if (emscripten_get_pointerlock_status(&lock) == EMSCRIPTEN_RESULT_SUCCESS && lock.isActive) {
+    frontend_of(user_data).mouse_moved_by(event->movementX, event->movementY);
+  } else {
+    frontend_of(user_data).mouse_at(event->targetX, event->targetY);
+  }
+  return EM_FALSE;
+}
+
+EM_BOOL on_mouse_button(int type, const EmscriptenMouseEvent* event, void* user_data) {
+  frontend_of(user_data).mouse_button(event->button, type == EMSCRIPTEN_EVENT_MOUSEDOWN);
+  return EM_FALSE;  // a press also focuses the canvas, so its keys come to the machine
+}
+
+EM_BOOL on_focus_lost(int, const EmscriptenFocusEvent*, void* user_data) {
+  frontend_of(user_data).release_held_keys();
+  return EM_FALSE;
+}
+
+EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* event, void* user_data) {
+  if (event->hidden) frontend_of(user_data).release_held_keys();
+  return EM_FALSE;
+}
+
+void listen(WebFrontend* frontend, bool on) {
+  void* user = on ? frontend : nullptr;
+  const auto key = on ? on_key : nullptr;
+  const auto move = on ? on_mouse_move : nullptr;
+  const auto button = on ? on_mouse_button : nullptr;
+  const auto blur = on ? on_focus_lost : nullptr;
+  emscripten_set_keydown_callback(CANVAS, user, true, key);
+  emscripten_set_keyup_callback(CANVAS, user, true, key);
+  emscripten_set_mousemove_callback(CANVAS, user, true, move);
+  emscripten_set_mousedown_callback(CANVAS, user, true, button);
+  // A button let go outside the canvas is let go all the same.
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, user, true, button);
+  emscripten_set_blur_callback(CANVAS, user, true, blur);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, true, blur);
+  emscripten_set_visibilitychange_callback(user, true, on ? on_visibility : nullptr);
+}
+
+uint8_t button_bit(int dom_button) {
+  switch (dom_button) {
+    case 0: return 1;  // left
+    case 2: return 2;  // right
+    case 1: return 4;  // middle
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+WebFrontend::WebFrontend(WebSettings settings)
+    : settings_(std::move(settings)), held_keys_(TAP_HOLD_NS, TAP_GAP_NS) {
+  std::sort(settings_.shot_seconds.begin(), settings_.shot_seconds.end());
+}
+
+WebFrontend::~WebFrontend() {
+  if (running_) listen(this, false);
+}
+
+void WebFrontend::start() {
+  input_.clear();
+  down_keys_.clear();
+  held_keys_ = HeldKeys(TAP_HOLD_NS, TAP_GAP_NS);
+  buttons_ = 0;
+  next_shot_ = 0;
+  origin_ms_ = last_yield_ms_ = emscripten_get_now();
+  running_ = true;
+  listen(this, true);
+  present();
+}
+
+FrameResult WebFrontend::frame() {
+  if (!running_) return FrameResult::carry_on;
+  const auto send = [](const std::vector<uint8_t>& bytes) {
+    for (const uint8_t byte : bytes) pc::keyboard_byte(byte);
+  };
+  const uint64_t at = pc::now_ns();
+  for (Input& in : input_) {
+    switch (in.kind) {
+      case Input::Kind::key: held_keys_.key(in.a, in.b != 0, std::move(in.bytes), at, send); break;
+      case Input::Kind::mouse_place: place_mouse_on_picture(in.a, in.b); break;
+      case Input::Kind::mouse_motion: pc::mouse_motion(in.a, in.b); break;
+      case Input::Kind::mouse_buttons: pc::mouse_buttons(static_cast<uint8_t>(in.a)); break;
+    }
+  }
+  input_.clear();
+  held_keys_.due(at, send);
+
+  const uint64_t now = pc::now_ns();
+  const auto& shots = settings_.shot_seconds;
+  while (next_shot_ < shots.size() && now >= static_cast<uint64_t>(std::llround(shots[next_shot_] * 1e9))) {
+    keep_shot(shots[next_shot_++]);
+  }
+
+  const auto emulated_ms = [] { return static_cast<double>(pc::now_ns()) / 1e6; };
+  if (settings_.real_time && emscripten_get_now() - origin_ms_ > emulated_ms() + BEHIND_LIMIT_MS) {
+    // Far behind the host clock (a page in the background gets no frames): carry on from here
+    // rather than racing to catch up.
+    origin_ms_ = emscripten_get_now() - emulated_ms();
+  }
+  if (settings_.real_time && emulated_ms() > emscripten_get_now() - origin_ms_ + AHEAD_LIMIT_MS) {
+    // Ahead of the host clock: show this frame, and wait for the browser's frames to catch up.
+    present();
+    do {
+      yield(true);
+    } while (running_ && emulated_ms() > emscripten_get_now() - origin_ms_ + AHEAD_LIMIT_MS);
+  } else if (emscripten_get_now() - last_yield_ms_ >= BUSY_LIMIT_MS) {
+    present();
+    yield(settings_.real_time);
+  }
+  return FrameResult::carry_on;
+}
+
+void WebFrontend::stop() {
+  if (!running_) return;
+  present();
+  listen(this, false);
+  running_ = false;
+}
+
+void WebFrontend::yield(bool until_animation_frame) {
+  loupe_wait(until_animation_frame ? 1 : 0);
+  last_yield_ms_ = emscripten_get_now();
+}
+
+void WebFrontend::present() {
+  const ScreenImage image = capture_screen(text_blink_at_frame(pc::counters().retraces));
+  rgba_.resize(std::size_t{image.width} * image.height * 4);
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+    const uint8_t* colour = &image.palette[image.pixels[i] * 3u];
+    rgba_[i * 4] = colour[0];
+    rgba_[i * 4 + 1] = colour[1];
+    rgba_[i * 4 + 2] = colour[2];
+    rgba_[i * 4 + 3] = 255;
+  }
+  // The picture's place on the page, in device pixels so that whole multiples stay sharp.
+  double area_w = 0, area_h = 0;
+  emscripten_get_element_css_size(AREA, &area_w, &area_h);
+  const double ratio = std::max(emscripten_get_device_pixel_ratio(), 1.0);
+  const Placement placement = place_screen(image.width, image.height, static_cast<int>(area_w * ratio),
+                                           static_cast<int>(area_h * ratio));
+  screen_w_ = image.width;
+  screen_h_ = image.height;
+  css_w_ = placement.rect.w / ratio;
+  css_h_ = placement.rect.h / ratio;
+  const pc::DisplayMode mode = pc::display_mode();
+  loupe_show(rgba_.data(), image.width, image.height, css_w_, css_h_, mode.graphics ? 1 : 0,
+             static_cast<double>(pc::now_ns()) / 1e9, mode.bios_mode);
+}
+
+void WebFrontend::keep_shot(double seconds) {
+  const ScreenImage image = capture_screen();
+  const std::string screen_hash = fnv1a_hex(image.pixels.data(), image.pixels.size());
+  const std::string dac_hash = fnv1a_hex(pc::dac(), 768);
+  loupe_keep_shot(seconds, static_cast<double>(pc::now_ns()) / 1e9, image.width, image.height, image.pixels.data(),
+                  image.palette.data(), pc::dac(), screen_hash.c_str(), dac_hash.c_str());
+}
+
+void WebFrontend::queue_key(const std::string& code, bool pressed) {
+  const std::vector<uint8_t> make = dom_key_bytes(code, true);
+  // The key's id for the hold: its make code.
+  int id = 0;
+  for (std::size_t i = 0; i < make.size() && i < 3; ++i) id = id << 8 | make[i];
+  input_.push_back({Input::Kind::key, id, pressed ? 1 : 0, dom_key_bytes(code, pressed)});
+}
+
+void WebFrontend::key(const char* code, bool pressed) {
+  const auto down = std::find(down_keys_.begin(), down_keys_.end(), code);
+  if (pressed && down == down_keys_.end()) down_keys_.emplace_back(code);
+  if (!pressed) {
+    if (down == down_keys_.end()) return;  // went down before the page had the focus
+    down_keys_.erase(down);
+  }
+  // Auto-repeat (a key down that is held already) sends the make code again, as the keyboard's
+  // typematic repeat does.
+  queue_key(code, pressed);
+}
+
+void WebFrontend::release_held_keys() {
+  // Keys held when the page loses the focus would never see their release: release them now.
+  for (const std::string& code : down_keys_) queue_key(code, false);
+  down_keys_.clear();
+  if (buttons_ != 0) {
+    buttons_ = 0;
+    input_.push_back({Input::Kind::mouse_buttons, 0, 0, {}});
+  }
+}
+
+void WebFrontend::mouse_at(double css_x, double css_y) {
+  if (css_w_ <= 0 || css_h_ <= 0) return;
+  Placement placement;
+  placement.rect = {0, 0, static_cast<int>(std::lround(css_w_ * 16)), static_cast<int>(std::lround(css_h_ * 16))};
+  const ScreenPoint point = screen_point_at(placement, screen_w_, screen_h_, static_cast<int>(std::lround(css_x * 16)),
+                                            static_cast<int>(std::lround(css_y * 16)));
+  input_.push_back({Input::Kind::mouse_place, point.x, point.y, {}});
+}
+
+void WebFrontend::mouse_moved_by(double css_dx, double css_dy) {
+  if (css_w_ <= 0 || css_h_ <= 0) return;
+  // Host motion scaled to picture pixels, so the emulated pointer keeps pace with the hand.
+  motion_carry_x_ += css_dx * screen_w_ / css_w_;
+  motion_carry_y_ += css_dy * screen_h_ / css_h_;
+  const double whole_x = std::trunc(motion_carry_x_), whole_y = std::trunc(motion_carry_y_);
+  motion_carry_x_ -= whole_x;
+  motion_carry_y_ -= whole_y;
+  if (whole_x != 0 || whole_y != 0) {
+    input_.push_back({Input::Kind::mouse_motion, static_cast<int>(whole_x), static_cast<int>(whole_y), {}});
+  }
+}
+
+void WebFrontend::mouse_button(int dom_button, bool pressed) {
+  const uint8_t bit = button_bit(dom_button);
+  if (bit == 0) return;
+  const uint8_t buttons = pressed ? static_cast<uint8_t>(buttons_ | bit) : static_cast<uint8_t>(buttons_ & ~bit);
+  if (buttons == buttons_) return;
+  buttons_ = buttons;
+  input_.push_back({Input::Kind::mouse_buttons, buttons, 0, {}});
+}
+
+}  // namespace host

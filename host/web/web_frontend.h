@@ -1,0 +1,78 @@
+// The page's frontend of a run: at every retrace it takes the browser's keys and mouse into the
+// emulated keyboard and mouse, keeps the screenshots the page asked for, and gives the browser its
+// thread back often enough that the page never stalls.
+//
+// The machine runs on the browser's own thread, its clock moving by modelled costs. At a retrace
+// the frontend yields (the run's stack is saved and resumed by Asyncify): in real time when the
+// emulated clock is ahead of the host's, until the browser's next animation frame, which is also
+// when the canvas is drawn; in any mode when the machine has held the thread for most of a frame. Input arrives while the machine
+// waits, from the browser's event callbacks, and goes to the machine at the next retrace.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/frontend.h"
+#include "host/held_keys.h"
+#include "host/sdl_layout.h"
+
+namespace host {
+
+struct WebSettings {
+  bool real_time = true;  // hold the emulated clock back to the host's
+  // Emulated seconds at which the screen is kept for the page (window.loupe.shots).
+  std::vector<double> shot_seconds;
+};
+
+class WebFrontend final : public Frontend {
+ public:
+  explicit WebFrontend(WebSettings settings);
+  ~WebFrontend() override;
+  WebFrontend(const WebFrontend&) = delete;
+  WebFrontend& operator=(const WebFrontend&) = delete;
+
+  void start() override;
+  FrameResult frame() override;
+  void stop() override;
+
+  // From the browser's event callbacks (they run while the machine waits).
+  void key(const char* code, bool pressed);
+  void release_held_keys();
+  void mouse_at(double css_x, double css_y);
+  void mouse_moved_by(double css_dx, double css_dy);
+  void mouse_button(int dom_button, bool pressed);
+
+ private:
+  struct Input {
+    enum class Kind : uint8_t { key, mouse_place, mouse_motion, mouse_buttons };
+    Kind kind;
+    int a = 0, b = 0;            // key: its id and whether it went down
+    std::vector<uint8_t> bytes;  // key: what the keyboard sends
+  };
+
+  void queue_key(const std::string& code, bool pressed);
+
+  void present();
+  void keep_shot(double seconds);
+  void yield(bool until_animation_frame);
+
+  WebSettings settings_;
+  std::vector<Input> input_;
+  std::vector<std::string> down_keys_;  // DOM codes of the keys down now
+  HeldKeys held_keys_;                  // quick presses held long enough for the program's poll
+  uint8_t buttons_ = 0;
+  double motion_carry_x_ = 0, motion_carry_y_ = 0;
+
+  // What the canvas shows: the screen's size and the picture's size on the page in CSS pixels.
+  int screen_w_ = 0, screen_h_ = 0;
+  double css_w_ = 0, css_h_ = 0;
+  std::vector<uint8_t> rgba_;
+
+  std::size_t next_shot_ = 0;
+  double origin_ms_ = 0;      // host time at power-on
+  double last_yield_ms_ = 0;  // host time when the machine last gave the thread back
+  bool running_ = false;
+};
+
+}  // namespace host

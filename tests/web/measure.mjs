@@ -1,0 +1,132 @@
+// The page's figures, written into docs/PERFORMANCE.md (its section "In the browser"): the size
+// of what the page downloads, the time from loading it to its first frame, and the host time of
+// the demonstration at --speed max in Chromium against the native build in the same run; and the
+// README's picture of the page (docs/page.png).
+//
+//   node tests/web/measure.mjs        (after ./scripts/web --no-serve; ./scripts/web --measure)
+import { spawnSync } from 'node:child_process';
+import { readFileSync, writeFileSync, existsSync } from 'node:fs';
+import { cpus } from 'node:os';
+import { join } from 'node:path';
+import { gzipSync, brotliCompressSync } from 'node:zlib';
+
+import { ROOT, nativeLoupe, openBrowser, endedState, reachEmulated } from './browser.mjs';
+
+const PAGE_FILES = ['index.html', 'page.js', 'page.css', 'loupe.js', 'loupe.wasm', 'loupe.data'];
+const LOADS = 5;
+const RUN_SECONDS = 2;  // emulated seconds of the demonstration at --speed max
+const RUNS = 2;
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const kb = (bytes) => `${(bytes / 1024).toFixed(0)} KB`;
+
+function sizes() {
+  let raw = 0, gzip = 0, brotli = 0;
+  const rows = PAGE_FILES.map((name) => {
+    const body = readFileSync(join(ROOT, 'build-web', name));
+    const g = gzipSync(body, { level: 9 }).length;
+    const b = brotliCompressSync(body).length;
+    raw += body.length; gzip += g; brotli += b;
+    return `| \`${name}\` | ${kb(body.length)} | ${kb(g)} | ${kb(b)} |`;
+  });
+  return { raw, gzip, brotli, rows };
+}
+
+// Milliseconds from the start of the page's loading to its first frame and first graphics frame.
+async function loadTimes(browser) {
+  const first = [], graphics = [];
+  for (let i = 0; i < LOADS; ++i) {
+    const page = await browser.open('');
+    await page.waitForFunction(() => window.loupe.firstGraphicsMs !== null, null, { timeout: 30000 });
+    const times = await page.evaluate(() => [window.loupe.firstFrameMs, window.loupe.firstGraphicsMs]);
+    first.push(times[0]);
+    graphics.push(times[1]);
+    await page.close();
+  }
+  return { first: median(first), graphics: median(graphics) };
+}
+
+const RUN_ARGS = ['--virtual-time', '--speed', 'max', '--timeout', String(RUN_SECONDS)];
+
+// The native run: host milliseconds and the frames the program drew (its whole-run status line).
+function nativeRun() {
+  const started = process.hrtime.bigint();
+  const result = spawnSync(nativeLoupe(), ['--headless', ...RUN_ARGS, '--script-text', 'wait 1000', '--verbose'],
+                           { encoding: 'latin1' });
+  const ms = Number(process.hrtime.bigint() - started) / 1e6;
+  const frames = Number(/whole run: [\d.]+ s, (\d+) frames drawn/.exec(result.stderr)[1]);
+  return { ms, frames };
+}
+
+async function pageRun(browser) {
+  const page = await browser.open(`virtual-time&speed=max&timeout=${RUN_SECONDS}&script=wait%201000`);
+  await endedState(page, 120000);
+  const ms = await page.evaluate(() => window.loupe.endedMs - window.loupe.loadedMs);
+  await page.close();
+  return ms;
+}
+
+// The page as a visitor sees it, the lens over the picture.
+async function picture(browser) {
+  const page = await browser.open('');
+  await page.setViewportSize({ width: 960, height: 620 });
+  await reachEmulated(page, 5);
+  await page.screenshot({ path: join(ROOT, 'docs/page.png') });
+  await page.close();
+}
+
+const browser = await openBrowser();
+let load, pageMs;
+const nativeRuns = [];
+try {
+  await picture(browser);
+  load = await loadTimes(browser);
+  const pageRuns = [];
+  for (let i = 0; i < RUNS; ++i) {
+    pageRuns.push(await pageRun(browser));
+    nativeRuns.push(nativeRun());
+  }
+  pageMs = median(pageRuns);
+} finally {
+  await browser.close();
+}
+const frames = nativeRuns[0].frames;
+const nativeMs = median(nativeRuns.map((run) => run.ms));
+const size = sizes();
+const ratio = pageMs / nativeMs;
+const chromium = spawnSync(process.env.LOUPE_CHROMIUM || 'chromium', ['--version'], { encoding: 'utf8' }).stdout.trim();
+
+const section = [
+  '## In the browser',
+  '',
+  '<!-- The browser\'s figures: written by tests/web/measure.mjs (./scripts/web --measure). -->',
+  `Measured with ${chromium || 'Chromium'} (headless) on ${cpus().length} CPUs, ${new Date().toISOString().slice(0, 10)}. ` +
+  'Regenerate with `./scripts/web --measure`.',
+  '',
+  '| File | Size | gzip -9 | Brotli |',
+  '|---|---|---|---|',
+  ...size.rows,
+  `| all | ${kb(size.raw)} | ${kb(size.gzip)} | ${kb(size.brotli)} |`,
+  '',
+  '| Figure | Value | Goal |',
+  '|---|---|---|',
+  `| download, compressed (gzip; data included) | ${(size.gzip / 1048576).toFixed(2)} MB | under 1.5 MB: ${size.gzip < 1.5 * 1048576 ? 'met' : 'not met'} |`,
+  `| load to first frame (median of ${LOADS}, from the local server) | ${load.first.toFixed(0)} ms | under 1 s: ${load.first < 1000 ? 'met' : 'not met'} |`,
+  `| load to the program's first graphics frame | ${load.graphics.toFixed(0)} ms | |`,
+  `| the demonstration at --speed max, ${RUN_SECONDS} s of emulated time, in the page (virtual time, median of ${RUNS}) | ${pageMs.toFixed(0)} ms | |`,
+  `| the same run natively (headless, the same build's sources) | ${nativeMs.toFixed(0)} ms | |`,
+  `| page against native, for the same frames | ${ratio.toFixed(2)}x | within 2x: ${ratio <= 2 ? 'met' : 'not met'} |`,
+  '',
+  `With a free bus the animation loop runs as often as the host computes it (the screen shows ${frames}`,
+  'of its frames in those seconds, one a retrace), so both runs do the same frames, the same work;',
+  'the ratio is that of one demonstration frame. The page\'s time includes its yields, which give',
+  'the browser its thread back at most every 12 ms, and the cost of Asyncify, which saves and',
+  'resumes the run\'s stack at those yields.',
+  '<!-- end of the browser\'s figures -->',
+  '',
+].join('\n');
+
+const path = join(ROOT, 'docs/PERFORMANCE.md');
+const old = existsSync(path) ? readFileSync(path, 'utf8') : '# Performance\n\n';
+const marked = /## In the browser\n[\s\S]*?<!-- end of the browser's figures -->\n?/;
+writeFileSync(path, marked.test(old) ? old.replace(marked, section) : `${old.trimEnd()}\n\n${section}`);
+console.log(section);
