@@ -75,6 +75,11 @@ void charge_bus(std::size_t bytes) { charge_ps(std::max(bus_ps(bytes), memory_ps
 
 void fill_words(uint8_t* destination, uint32_t value, std::size_t bytes) {
   if (bytes < 4) return;
+  // A word of four equal bytes (a screen cleared to one colour) is a byte fill.
+  if (value == (value & 0xFFu) * 0x01010101u) {
+    std::memset(destination, static_cast<int>(value & 0xFFu), bytes);
+    return;
+  }
   // Lay down one word, then keep doubling the filled part.
   std::memcpy(destination, &value, 4);
   std::size_t filled = 4;
