@@ -23,8 +23,10 @@ The rules of the design:
   - every syllable reaches row 14: vertical vowels run from row 1 to row 14, horizontal vowels
     lie on row 14; with a final the upper part keeps to rows 1..8 and the final, as wide as the
     upper part, to rows 10..14;
-  - the parts of a syllable keep a blank pixel between them, and so do the halves of a double or
-    compound consonant;
+  - the halves of a double or compound consonant keep a blank column between them, and the parts
+    of a syllable a blank pixel, except that over a final the stub of ㅗ meets the consonant and
+    the leg of ㅜ the final (the cell has not the rows for both gaps), and that the widened
+    consonants beside a vertical vowel may touch a bar of ㅓ ㅔ ㅕ ㅖ ㅐ;
   - the vertical strokes sit on fixed columns: ㅏ ㅑ ㅣ on 11, ㅓ ㅕ on 12, ㅐ ㅒ ㅔ ㅖ on 10 and 13;
     consonants beside them end on column 6 (ㄱ ㄲ ㅋ, whose vowels are drawn for them, and the
     feet of ㅅ and its kin on 8).
@@ -253,8 +255,8 @@ def initial_box(s, c):
     x0, y0, x1, y1 = INITIAL_BOX[s]
     if s in (0, 5) and c in "ㄱㄲㅋ":
         x1 += 2
-    if s in (6, 7, 8, 9) and c == "ㅊ":
-        # A row more, down to the vowel's stroke, for the dash, the bar and the legs.
+    if s in (6, 8) and c == "ㅊ":
+        # A row more, down to the stub of ㅗ, for the dash, the bar and the legs.
         y1 += 1
     if s in (0, 5):
         # Wider where the shape leaves the vowel's bars room: ㄸ has no stroke at their height,
@@ -386,8 +388,10 @@ def final_glyph(fset, c):
     g = Glyph()
     x0, y0, x1, y1 = FINAL_BOX[fset]
     if fset != 3 and ("ㅎ" in PARTS.get(c, c) or c == "ㅊ"):
-        # The dash of ㅎ and ㅊ rises into row 9, above the other finals.
+        # The dash of ㅎ and ㅊ rises into row 9, above the other finals, and keeps a column clear
+        # of the stem of ㅏ ㅣ ending over it.
         y0 -= 1
+        x1 -= 1
     consonant(g, c, (x0, y0, x1, y1), "f")
     return g
 
