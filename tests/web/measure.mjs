@@ -45,7 +45,8 @@ async function loadTimes(browser) {
   return { first: median(first), graphics: median(graphics) };
 }
 
-const RUN_ARGS = ['--virtual-time', '--speed', 'max', '--timeout', String(RUN_SECONDS)];
+// A free bus and no processor model: the program runs as fast as the host computes it.
+const RUN_ARGS = ['--virtual-time', '--speed', 'max', '--cpu', 'host', '--timeout', String(RUN_SECONDS)];
 
 // The native run: host milliseconds and the frames the program drew (its whole-run status line).
 function nativeRun() {
@@ -58,7 +59,7 @@ function nativeRun() {
 }
 
 async function pageRun(browser) {
-  const page = await browser.open(`virtual-time&speed=max&timeout=${RUN_SECONDS}&script=wait%201000`);
+  const page = await browser.open(`virtual-time&speed=max&cpu=host&timeout=${RUN_SECONDS}&script=wait%201000`);
   await endedState(page, 120000);
   const ms = await page.evaluate(() => window.loupe.endedMs - window.loupe.loadedMs);
   await page.close();
@@ -112,11 +113,11 @@ const section = [
   `| download, compressed (gzip; data included) | ${(size.gzip / 1048576).toFixed(2)} MB | under 1.5 MB: ${size.gzip < 1.5 * 1048576 ? 'met' : 'not met'} |`,
   `| load to first frame (median of ${LOADS}, from the local server) | ${load.first.toFixed(0)} ms | under 1 s: ${load.first < 1000 ? 'met' : 'not met'} |`,
   `| load to the program's first graphics frame | ${load.graphics.toFixed(0)} ms | |`,
-  `| the demonstration at --speed max, ${RUN_SECONDS} s of emulated time, in the page (virtual time, median of ${RUNS}) | ${pageMs.toFixed(0)} ms | |`,
-  `| the same run natively (headless, the same build's sources) | ${nativeMs.toFixed(0)} ms | |`,
+  `| the demonstration at --speed max --cpu host, ${RUN_SECONDS} s of emulated time, in the page (virtual time, median of ${RUNS}) | ${pageMs.toFixed(0)} ms | |`,
+  `| the same run natively (headless, a Release build of the same sources) | ${nativeMs.toFixed(0)} ms | |`,
   `| page against native, for the same frames | ${ratio.toFixed(2)}x | within 2x: ${ratio <= 2 ? 'met' : 'not met'} |`,
   '',
-  `With a free bus the animation loop runs as often as the host computes it (the screen shows ${frames}`,
+  `With a free bus and no processor model the animation loop runs as often as the host computes it (the screen shows ${frames}`,
   'of its frames in those seconds, one a retrace), so both runs do the same frames, the same work;',
   'the ratio is that of one demonstration frame. The page\'s time includes its yields, which give',
   'the browser its thread back at most every 12 ms, and the cost of Asyncify, which saves and',
