@@ -211,7 +211,7 @@ std::vector<uint8_t> encode_pcx(const std::vector<uint8_t>& pixels, uint16_t wid
 }
 
 // Loading a 640 x 800 picture from a file, as the demonstration's start-up does. The file is
-// kept as pcx_bench_640x800.pcx in the temporary folder, for timing other decoders against.
+// written to the temporary folder for the run and removed afterwards.
 void BM_LoadPcxPicture640x800(benchmark::State& state) {
   pc::Profile profile;
   profile.processor.clock_khz = 0;  // the host's own processor, as with --cpu host
@@ -238,6 +238,7 @@ void BM_LoadPcxPicture640x800(benchmark::State& state) {
     benchmark::DoNotOptimize(picture);
     pc::mem_free(picture);
   }
+  std::remove(path.c_str());
   state.counters["file_bytes"] = static_cast<double>(file.size());
   report_bytes(state, uint64_t{PICTURE_WIDTH} * PICTURE_HEIGHT);
 }
