@@ -70,25 +70,53 @@ describe('real keys and clicks reach the program', () => {
     await page.close();
   });
 
-  test('in the playground, Shift+Space then gksrmf Enter stores 한글', async () => {
+  // The playground's line editor, switched to Korean input with left Shift + Space. Keys are let
+  // go quickly (the page holds a quick press for the program's poll itself), so that a busy host
+  // never holds one into the keyboard's auto-repeat.
+  async function koreanEditor() {
     const page = await browser.open('playground');
     await reachEmulated(page, 2);
-    await page.keyboard.press('F1', { delay: 100 });
+    await page.keyboard.press('F1', { delay: 20 });
     await page.waitForTimeout(500);
     await page.keyboard.down('ShiftLeft');
-    await page.keyboard.press('Space', { delay: 100 });
+    await page.keyboard.press('Space', { delay: 20 });
     await page.keyboard.up('ShiftLeft');
-    for (const key of ['KeyG', 'KeyK', 'KeyS', 'KeyR', 'KeyM', 'KeyF', 'Enter']) {
-      await page.keyboard.press(key, { delay: 100 });
-      await page.waitForTimeout(50);
+    return page;
+  }
+
+  // Types keys one by one, stores the line, leaves the editor and the playground; gives the state.
+  async function typeAndStore(page, keys) {
+    for (const key of [...keys, 'Enter']) {
+      await page.keyboard.press(key, { delay: 20 });
+      await page.waitForTimeout(200);
     }
     await page.waitForTimeout(300);
-    await page.keyboard.press('Escape', { delay: 100 });
-    await page.waitForTimeout(200);
-    await page.keyboard.press('Escape', { delay: 100 });
-    const { state } = await endedState(page);
+    await page.keyboard.press('Escape', { delay: 20 });
+    await page.waitForTimeout(300);
+    await page.keyboard.press('Escape', { delay: 20 });
+    return (await endedState(page)).state;
+  }
+
+  test('in the playground, Shift+Space then gksrmf Enter stores 한글', async () => {
+    const page = await koreanEditor();
+    const state = await typeAndStore(page, ['KeyG', 'KeyK', 'KeyS', 'KeyR', 'KeyM', 'KeyF']);
     assert.equal(state.exit_status, 0);
     assert.deepEqual(state.editor_lines.slice(0, 1), ['cc248668']);
+    await page.close();
+  });
+
+  test('a key held when the page loses the focus is released', async () => {
+    const page = await koreanEditor();
+    // Shift goes down, the focus goes to the page's controls and comes back: the machine has
+    // seen Shift released, so r k gives 가 (8420), not the shifted 까 (8820).
+    await page.keyboard.down('ShiftLeft');
+    await page.waitForTimeout(200);
+    await page.focus('#loupe-settings button');
+    await page.waitForTimeout(200);
+    await page.focus('#loupe-canvas');
+    const state = await typeAndStore(page, ['KeyR', 'KeyK']);
+    await page.keyboard.up('ShiftLeft');
+    assert.deepEqual(state.editor_lines.slice(0, 1), ['8420']);
     await page.close();
   });
 
