@@ -60,7 +60,11 @@ bool OutputFile::open(const std::string& path, std::string& error) {
 
   const fs::path where(target);
   const std::string extension = where.extension().string();
-  std::string pattern = (where.parent_path() / ("." + where.stem().string() + "-XXXXXX" + extension)).string();
+  std::string leaf = ".";  // built by appending: g++ 12 warns falsely on "." + std::string at -O3
+  leaf += where.stem().string();
+  leaf += "-XXXXXX";
+  leaf += extension;
+  std::string pattern = (where.parent_path() / leaf).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   fd_ = ::mkostemps(name.data(), static_cast<int>(extension.size()), O_CLOEXEC);

@@ -33,7 +33,10 @@ std::string describe_machine(const pc::Profile& profile) {
   }
   if (const BusSpeedProfile* bus = bus_speed_of(profile.video_bus_bytes_per_second, profile.port_access_ns)) {
     text += ", " + std::string(bus->bus);
-    if (bus->video_bus_bytes_per_second != 0) text += " " + megabytes(bus->video_bus_bytes_per_second);
+    if (bus->video_bus_bytes_per_second != 0) {
+      text += ' ';
+      text += megabytes(bus->video_bus_bytes_per_second);
+    }
   } else if (profile.video_bus_bytes_per_second == 0) {
     text += ", free video bus";
   } else {
