@@ -3,8 +3,10 @@
 // the close's Escape) keeps its break code back until it has been held that long, as the script's
 // tap holds a key. A program that looks at its key table once a frame then always sees it.
 //
-// Times are emulated nanoseconds. The bytes of one key keep their order; other keys are not held
-// back by it.
+// Times are emulated nanoseconds. The bytes of one key keep their order. A modifier (Shift, Ctrl,
+// Alt) changes what the other keys mean, so nothing overtakes its bytes kept back and it overtakes
+// nothing: Shift let go before a letter goes down reaches the program before that letter. Other
+// keys do not hold each other back, so quick typing does not queue up.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +35,7 @@ class HeldKeys {
   struct Scheduled {
     uint64_t at;
     int id;
+    bool modifier;
     std::vector<uint8_t> bytes;
   };
   struct KeyTimes {

@@ -204,11 +204,12 @@ TEST_P(WindowTest, ScriptedKeysReachTheKeyboardControllerAsSet1Bytes) {
   push_key(SDL_SCANCODE_RSHIFT, true);
   push_key(SDL_SCANCODE_RSHIFT, false);
   tap_key(SDL_SCANCODE_KP_8);
-  run_ms(HOLD_MS + 100);
-  // Each key is held for a tap's time, so the makes come first and the breaks a moment later,
-  // each key's bytes in their order.
-  EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x2A, 0x1E, 0xE0, 0x48, 0xE0, 0x1C, 0x1C, 0x36, 0x48, 0x9E, 0xAA,
-                                              0xE0, 0xC8, 0xE0, 0x9C, 0x9C, 0xB6, 0xC8}));
+  run_ms(4 * HOLD_MS + 100);
+  // Each key is held for a tap's time, each key's bytes in their order; the keys after a Shift
+  // that went up wait for its break, and a Shift waits for the keys before it, so the program
+  // never sees a key with a Shift that was not held with it.
+  EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x2A, 0x1E, 0x9E, 0xAA, 0xE0, 0x48, 0xE0, 0x1C, 0x1C, 0xE0, 0xC8,
+                                              0xE0, 0x9C, 0x9C, 0x36, 0xB6, 0x48, 0xC8}));
 }
 
 // A key up sooner than a tap's hold (xdotool's 12 ms, the close's Escape) comes up only after
@@ -262,8 +263,9 @@ TEST_P(WindowTest, HotkeysStayWithTheHost) {
   push_key(SDL_SCANCODE_LCTRL, false);
   // F10 alone is the machine's key.
   tap_key(SDL_SCANCODE_F10);
-  run_ms(300);
-  EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x38, 0x1D, 0x44, 0xB8, 0x9D, 0xC4}));
+  run_ms(3 * HOLD_MS + 100);
+  // F10 alone comes after Ctrl's break, so the machine never sees Ctrl+F10.
+  EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x38, 0xB8, 0x1D, 0x9D, 0x44, 0xC4}));
   EXPECT_FALSE(frontend_.last_screenshot().empty());
   EXPECT_TRUE(std::filesystem::exists(frontend_.last_screenshot()));
   if (driver_ == "x11") {
