@@ -17,6 +17,7 @@ struct Pace {
   double crossing_seconds = 0;  // from one side of the picture to the other, on average
   double frame_seconds = 0;     // per frame of the loop, on average
   int32_t usual_speed = 0;      // the speed of most frames
+  int frames = 0;               // frames drawn from the first bounce to the end of the run
   std::vector<uint64_t> bounces;  // moments the lens reached the left or right edge
 };
 
@@ -56,6 +57,7 @@ Pace pace_on(std::string_view cpu, std::string_view bus) {
   if (bounces.size() >= 2) {
     pace.crossing_seconds = static_cast<double>(bounces.back() - bounces.front()) / 1e9 / static_cast<double>(bounces.size() - 1);
   }
+  pace.frames = frames;
   if (frames > 1) pace.frame_seconds = static_cast<double>(last_frame - first_frame) / 1e9 / (frames - 1);
   int most = 0;
   for (const auto& [speed, count] : speeds) {
@@ -69,10 +71,10 @@ TEST(DemoPace, OnThe486TheLensCrossesThePictureInTwoToFourSecondsAtEveryBus) {
   EXPECT_GE(isa.crossing_seconds, 2.0);
   EXPECT_LE(isa.crossing_seconds, 4.0);
   EXPECT_EQ(isa.usual_speed, 20);
-  // The faster bus makes the frames faster, and the speed table slows the lens to match: the
-  // processor's work keeps it from racing.
+  // The faster bus makes the frames faster (more of them in the same run), and the speed table
+  // slows the lens to match: the processor's work keeps it from racing.
   const Pace pci = pace_on("486", "pci");
-  EXPECT_LT(pci.frame_seconds, isa.frame_seconds * 0.6);
+  EXPECT_GT(pci.frames, isa.frames * 3 / 2);
   EXPECT_GE(pci.crossing_seconds, 2.0);
   EXPECT_LE(pci.crossing_seconds, 4.0);
   EXPECT_EQ(pci.usual_speed, 10);
@@ -95,8 +97,9 @@ TEST(DemoPace, TheSameMachineGivesTheSameFramesEveryRun) {
 
 TEST(DemoPace, WithoutTheProcessorsCostThePciLensRaces) {
   // What the machine did before its processor cost anything: a frame of little but bus time.
+  // Racing: the lens reaches the edges more often in the same run.
   const Pace free = pace_on("host", "pci");
-  EXPECT_LT(free.crossing_seconds, pace_on("486", "pci").crossing_seconds * 0.7);
+  EXPECT_GT(free.bounces.size(), pace_on("486", "pci").bounces.size() * 3 / 2);
 }
 
 }  // namespace

@@ -147,6 +147,7 @@ TEST_F(VideoRun, TheLimitEndsTheRecordingWithACompleteFileWithinIt) {
   // A still picture with a block of noise that changes every frame, as the lens does.
   host::ScreenImage screen = pattern(640, 480, 0);
   uint32_t noise = 1;
+  std::size_t kept = 0;  // frames added before the limit was reached
   for (int frame = 0; frame < 1200 && !recorder.limit_reached(); ++frame) {
     for (int y = 100; y < 250; ++y) {
       for (int x = 200; x < 350; ++x) {
@@ -155,6 +156,7 @@ TEST_F(VideoRun, TheLimitEndsTheRecordingWithACompleteFileWithinIt) {
       }
     }
     recorder.add_frame(screen, frame * 16'666'667ull);
+    if (!recorder.limit_reached()) ++kept;
   }
   EXPECT_TRUE(recorder.limit_reached());
   ASSERT_TRUE(recorder.close(10'000'000'000, error)) << error;
@@ -162,7 +164,9 @@ TEST_F(VideoRun, TheLimitEndsTheRecordingWithACompleteFileWithinIt) {
   std::vector<loupe_test::DecodedFrame> frames;
   ASSERT_TRUE(loupe_test::decode_video(path, frames, error)) << error;
   EXPECT_GT(frames.size(), 2u);
-  EXPECT_LT(frames.back().ms, 10'000) << "the video ends where the limit was reached";
+  // The frame that reached the limit is the last one the file holds.
+  EXPECT_LE(frames.size(), kept + 1) << "the video ends where the limit was reached";
+  EXPECT_LT(kept, 1200u);
 }
 
 TEST_F(VideoRun, AnAbandonedOrFailedRecordingLeavesNoFile) {
