@@ -134,6 +134,13 @@ def siot(g, x0, y0, x1, y1):
         g.line(xm, y0, x1, y1)
 
 
+def wedge(g, x0, y0, x1, y1):
+    """A narrow ㅅ: two legs from a point right of the box's middle to its bottom corners."""
+    xm = x0 + (x1 - x0 + 1) // 2
+    g.line(xm, y0, x0, y1)
+    g.line(xm, y0, x1, y1)
+
+
 def soft_corner(g, x0, y0, x1, y1):
     """The left stem and the bottom bar of ㄴ ㄷ ㄹ ㅁ, the corner between them left open by a
     pixel, which tells them from the closed corners of ㅂ."""
@@ -155,6 +162,17 @@ def consonant(g, c, box, form):
         if a == "ㄹ" and b not in "ㅁㅂㅌㅍ":
             left_w = (w - gap + 1) // 2
         sub_form = "v" if (c == "ㄲ" and form == "v") else ("h" if form == "v" else form)
+        if c in "ㅆㅉ" and form == "v":
+            # Beside a vertical vowel each half has four columns: a stem with legs spreading one
+            # column reads as the two stems of ㅂ or ㅍ, so each ㅅ is a plain wedge from a point
+            # right of its middle (ㅈ under its bar).
+            for hx0, hx1 in ((x0, x0 + left_w - 1), (x0 + left_w + gap, x1)):
+                top = y0
+                if c == "ㅉ":
+                    g.h(hx0, hx1, y0)
+                    top += 1
+                wedge(g, hx0, top, hx1, y1)
+            return
         consonant(g, a, (x0, y0, x0 + left_w - 1, y1), sub_form)
         consonant(g, b, (x0 + left_w + gap, y0, x1, y1), sub_form)
         return
@@ -180,10 +198,12 @@ def consonant(g, c, box, form):
         g.h(x0, x1, y0)
         soft_corner(g, x0, y0, x1, y1)
     elif c == "ㅌ":
-        # A closed corner: with an open one ㅌ reads as the lower half of ㄹ.
-        g.h(x0, x1, y0)
+        # A closed corner: with an open one ㅌ reads as the lower half of ㄹ. As a wide final its
+        # three bars in five rows read as ㄹ unless the upper two are shorter than the bottom one.
+        short = (1, 4) if (form == "f" and w >= 9) else (0, 0)
+        g.h(x0, x1 - short[0], y0)
         g.v(x0, y0, y1)
-        g.h(x0, x1, ym)
+        g.h(x0, x1 - short[1], ym)
         g.h(x0, x1, y1)
     elif c == "ㄹ":
         g.h(x0, x1, y0)
@@ -277,6 +297,12 @@ def initial_glyph(s, c):
 # ---- Vowels -------------------------------------------------------------------------------------
 
 
+# The rows of the two bars of ㅑ ㅒ ㅕ ㅖ.
+DOUBLE_BARS = (4, 8)
+DOUBLE_BARS_AFTER_K = (6, 9)
+DOUBLE_BARS_OVER_FINAL = (3, 6)
+
+
 def vowel_glyph(mset, vowel):
     """The vowel in medial set mset (0/1 without a final, 2/3 with one)."""
     g = Glyph()
@@ -287,9 +313,9 @@ def vowel_glyph(mset, vowel):
     # lower right free).
     top, bottom = 1, (8 if with_final else 14)
     if with_final:
-        bar, bars = 4, (3, 6)
+        bar, bars = 4, DOUBLE_BARS_OVER_FINAL
     else:
-        bar, bars = (8 if after_k else 7), (5, 10)
+        bar, bars = (8 if after_k else 7), DOUBLE_BARS_AFTER_K if after_k else DOUBLE_BARS
     # The bar of ㅔ ㅖ keeps clear of the sweep of ㄱ ㅋ.
     left_bar = bar + 1 if after_k else bar
 
