@@ -1,11 +1,19 @@
 #!/usr/bin/env python3
 """Measures how well text drawn with the program's fonts reads back by OCR.
 
-Each line of text is drawn 1:1, black on white, with a margin of one cell, read back by tesseract
-(page segmentation mode 7: a single line) and compared with the text by edit distance, spaces left
-out. Prints the character accuracy over all lines. Three kinds of text:
+Each line of text is drawn 1:1, black on white, with half a cell (8 pixels) of white above and
+below it and a cell (16 pixels) left and right, read back by tesseract (page segmentation mode 7:
+a single line) and compared with the text by edit distance, spaces left out. Prints the character
+accuracy over all lines.
+
+The white above and below decides the scale at which the model sees the text: it scales the line
+image to its input height of 48 pixels, so with 8 pixels the 16-pixel line comes to it 1.5 times
+enlarged (the text half the height, as in the model's training); with --margin 16 (a 48-pixel
+image, which this tool used before) at its own size, which reads markedly worse for every font.
+The white left and right makes no difference, nor does a --dpi hint. Three kinds of text:
 
   sentences   plain Korean sentences, composed with the jamo font (model kor)
+  unseen      other sentences, never used while drawing the font (model kor)
   syllables   every KS X 1001 syllable, shuffled and cut into lines of three groups of four, so
               that the reader cannot lean on words (model kor); --rounds shuffles again
   english     English sentences with digits and punctuation, in the 8x16 ASCII font (model eng)
@@ -18,8 +26,8 @@ xfonts-baekmuk, converted with pcf2bdf).
 
 Needs Debian's tesseract-ocr, tesseract-ocr-kor and tesseract-ocr-eng.
 
-Usage: tools/measure_hangul_ocr.py [--text sentences|syllables|english] [--rounds N] [--verbose]
-                                   [--reference-bdf FILE]
+Usage: tools/measure_hangul_ocr.py [--text sentences|unseen|syllables|english] [--rounds N] [--verbose]
+                                   [--reference-bdf FILE] [--margin PIXELS]
 """
 import argparse
 import concurrent.futures
@@ -140,6 +148,61 @@ SENTENCES += [
     "이웃 사람들이 모여 김장을 했다",
 ]
 
+# Sentences written when the measurement was calibrated, after the design: kept apart (--text unseen)
+# and never used while drawing, so that they show what the reader does with text new to the font.
+UNSEEN = [
+    "지하철 안에서 책을 읽는 사람이 많다",
+    "어제 본 공연은 생각보다 훨씬 길었다",
+    "우리 집 앞에는 작은 꽃집이 있다",
+    "그는 아침마다 커피 두 잔을 마신다",
+    "비 오는 날에는 파전이 먹고 싶다",
+    "동생이 숙제를 도와 달라고 부탁했다",
+    "이 길을 따라가면 바다가 나온다",
+    "회의 시간이 한 시간 앞당겨졌다",
+    "할아버지께서 손수 만든 의자를 주셨다",
+    "아이는 엄마 손을 꼭 잡고 걸었다",
+    "주말에는 집에서 푹 쉬고 싶다",
+    "은행에 가서 통장을 새로 만들었다",
+    "밤늦게 라디오에서 좋은 노래가 나왔다",
+    "그 식당은 점심시간마다 사람이 붐빈다",
+    "여행 가방을 싸느라 밤을 새웠다",
+    "친구가 보낸 편지를 읽고 웃음이 났다",
+    "강아지가 꼬리를 흔들며 달려왔다",
+    "운동을 꾸준히 하니 몸이 가벼워졌다",
+    "선생님은 학생들에게 숙제를 내주셨다",
+    "오늘은 바람이 세게 불어서 춥다",
+    "버스 정류장에서 한참 동안 기다렸다",
+    "그녀는 창가에 앉아 밖을 바라보았다",
+    "시골 할머니 댁에는 닭이 여러 마리 있다",
+    "아버지는 주말마다 낚시를 가신다",
+    "나는 매운 음식을 잘 먹지 못한다",
+    "우리는 공원 벤치에 앉아 이야기를 나눴다",
+    "새 학기가 시작되어 교실이 시끄러웠다",
+    "가게 주인이 친절하게 길을 알려 주었다",
+    "저녁을 먹고 가족과 함께 산책을 했다",
+    "눈이 내려서 온 세상이 하얗게 변했다",
+    "형은 군대에서 편지를 자주 보냈다",
+    "그 책은 두 번 읽어도 재미있었다",
+    "약속 장소에 일찍 도착해서 기다렸다",
+    "빨래를 널고 나니 해가 났다",
+    "아이들이 놀이터에서 그네를 탄다",
+    "우산을 두고 와서 비를 맞았다",
+    "이번 시험은 지난번보다 쉬웠다",
+    "엄마가 끓여 준 미역국이 맛있었다",
+    "나무에 앉은 새가 노래를 불렀다",
+    "퇴근길에 꽃 한 다발을 샀다",
+    "그는 말없이 고개를 끄덕였다",
+    "오래된 사진 속에서 어린 나를 보았다",
+    "다음 역에서 내려서 걸어가면 된다",
+    "방을 깨끗하게 청소하고 창문을 열었다",
+    "누나는 요즘 그림 그리기에 빠져 있다",
+    "감기에 걸려서 하루 종일 누워 있었다",
+    "마을 사람들이 모여 잔치를 벌였다",
+    "기차 창밖으로 논과 밭이 지나갔다",
+    "조용한 밤에 시계 소리만 들렸다",
+    "내년에는 외국어를 하나 더 배우고 싶다",
+]
+
 ENGLISH = [
     "The quick brown fox jumps over the lazy dog.",
     "Pack my box with five dozen liquor jugs!",
@@ -252,14 +315,15 @@ def syllable_lines(readable, rounds):
     return lines
 
 
-def render(text, cell_of, advance, path):
-    """One line 1:1, black on white, with a margin of one 16-pixel cell all round."""
+def render(text, cell_of, advance, path, margin):
+    """One line 1:1, black on white, with `margin` rows of white above and below it and one
+    16-pixel cell left and right."""
     width = sum(advance(ch) for ch in text) + 32
-    canvas = font_tools.Canvas(width, 48)
+    canvas = font_tools.Canvas(width, 16 + 2 * margin)
     x = 16
     for ch in text:
         if ch != " ":
-            canvas.bitmap(x, 16, cell_of(ch))
+            canvas.bitmap(x, margin, cell_of(ch))
         x += advance(ch)
     canvas.save_png(path)
 
@@ -273,9 +337,11 @@ def read_back(path, language):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--text", choices=("sentences", "syllables", "english"), default="sentences")
+    parser.add_argument("--text", choices=("sentences", "unseen", "syllables", "english"), default="sentences")
     parser.add_argument("--rounds", type=int, default=3, help="shuffles of the syllables (default 3)")
     parser.add_argument("--reference-bdf", metavar="FILE", help="draw Korean with this BDF font instead")
+    parser.add_argument("--margin", type=int, default=8, metavar="PIXELS",
+                        help="white above and below the line (default 8; 16 is the earlier setting)")
     parser.add_argument("--verbose", action="store_true", help="print every line with its misreadings")
     args = parser.parse_args()
 
@@ -286,8 +352,9 @@ def main():
     else:
         language = "kor"
         readable = model_characters(language)
-        if args.text == "sentences":
-            lines = [s for s in SENTENCES if all(ch == " " or ch in readable for ch in s)]
+        if args.text in ("sentences", "unseen"):
+            lines = [s for s in (SENTENCES if args.text == "sentences" else UNSEEN)
+                     if all(ch == " " or ch in readable for ch in s)]
         else:
             lines = syllable_lines(readable, args.rounds)
         cell_of = load_bdf(args.reference_bdf).__getitem__ if args.reference_bdf else fonts.syllable
@@ -297,10 +364,11 @@ def main():
         def measure(numbered):
             n, line = numbered
             path = os.path.join(directory, f"line{n}.png")
-            render(line, cell_of, advance, path)
+            render(line, cell_of, advance, path, args.margin)
             return line, read_back(path, language)
 
-        with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
+        # At most ten readers at a time: enough to be quick, without taking every core.
+        with concurrent.futures.ThreadPoolExecutor(min(10, os.cpu_count())) as pool:
             results = list(pool.map(measure, enumerate(lines)))
 
     total = errors = 0
@@ -313,7 +381,8 @@ def main():
         if args.verbose and distance:
             print(f"{distance:2d}  {line}  |  {read}")
     accuracy = 1 - errors / total
-    print(f"{args.text}: character accuracy {accuracy:.4f} over {len(lines)} lines, {total} characters")
+    print(f"{args.text}: character accuracy {accuracy:.4f} over {len(lines)} lines, {total} characters"
+          f" (margin {args.margin})")
 
 
 if __name__ == "__main__":
