@@ -3,6 +3,7 @@
 #include "host/video_recorder.h"
 
 #include "host/output_file.h"
+#include "host/zmbv_encoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -44,6 +45,12 @@ struct LosslessEncoder {
   std::array<std::pair<const char*, const char*>, 4> options;
 };
 
+// ZMBV stores the screen as it is, colour indices and palette, each block as a moved block of
+// the frame before: the lens over a still picture and the scrolling view cost little. It is
+// coded by our own encoder (host/zmbv_encoder.h), which keeps up with the refresh.
+constexpr LosslessEncoder zmbv{"zmbv", AV_PIX_FMT_PAL8, {}};
+constexpr int ZMBV_KEY_INTERVAL = 600;  // ten seconds of 60 Hz: where a player can seek to
+constexpr int ZMBV_ZLIB_LEVEL = 9;
 // H.264's RGB form at quantiser 0 is lossless and predicts from earlier frames; "veryfast"
 // keeps up with 60 frames a second on one core, and four threads keep few frames in flight (the
 // record limit counts them). FFV1 codes every frame alone: larger, but it
@@ -57,7 +64,7 @@ constexpr LosslessEncoder vp9{
 std::vector<const LosslessEncoder*> encoders_for(const VideoFormat& format) {
   if (std::strcmp(format.muxer, "webm") == 0) return {&vp9};
   if (std::strcmp(format.muxer, "mp4") == 0) return {&h264_rgb};
-  return {&h264_rgb, &ffv1};
+  return {&zmbv, &h264_rgb, &ffv1};
 }
 
 std::string av_message(int code) {
@@ -83,19 +90,27 @@ const VideoFormat* video_format_for(const std::string& path) {
   return nullptr;
 }
 
-std::vector<uint8_t> video_frame_rgb(const ScreenImage& image) {
-  std::vector<uint8_t> rgb(static_cast<std::size_t>(VIDEO_WIDTH) * VIDEO_HEIGHT * 3, 0);
-  if (image.width == 0 || image.height == 0) return rgb;
-  uint8_t* out = rgb.data();
+std::vector<uint8_t> video_frame_indices(const ScreenImage& image) {
+  std::vector<uint8_t> indices(static_cast<std::size_t>(VIDEO_WIDTH) * VIDEO_HEIGHT, 0);
+  if (image.width == 0 || image.height == 0) return indices;
+  uint8_t* out = indices.data();
   for (int y = 0; y < VIDEO_HEIGHT; ++y) {
     const int source_y = y * image.height / VIDEO_HEIGHT;
     const uint8_t* row = image.pixels.data() + static_cast<std::size_t>(source_y) * image.width;
-    for (int x = 0; x < VIDEO_WIDTH; ++x) {
-      const uint8_t* colour = &image.palette[row[x * image.width / VIDEO_WIDTH] * 3u];
-      *out++ = colour[0];
-      *out++ = colour[1];
-      *out++ = colour[2];
-    }
+    for (int x = 0; x < VIDEO_WIDTH; ++x) *out++ = row[x * image.width / VIDEO_WIDTH];
+  }
+  return indices;
+}
+
+std::vector<uint8_t> video_frame_rgb(const ScreenImage& image) {
+  const std::vector<uint8_t> indices = video_frame_indices(image);
+  std::vector<uint8_t> rgb(indices.size() * 3);
+  uint8_t* out = rgb.data();
+  for (const uint8_t index : indices) {
+    const uint8_t* colour = &image.palette[index * 3u];
+    *out++ = colour[0];
+    *out++ = colour[1];
+    *out++ = colour[2];
   }
   return rgb;
 }
@@ -111,7 +126,9 @@ struct VideoRecorder::State {
   bool limit_reached = false;
   uint64_t limit_reached_at_ns = 0;
   AVFormatContext* container = nullptr;
-  AVCodecContext* codec = nullptr;
+  AVCodecContext* codec = nullptr;     // FFmpeg's encoder, or
+  std::unique_ptr<ZmbvEncoder> zmbv;  // our own
+  std::vector<uint8_t> zmbv_packet;
   AVStream* stream = nullptr;
   AVFrame* frame = nullptr;
   AVPacket* packet = nullptr;
@@ -165,19 +182,20 @@ struct VideoRecorder::State {
       const int got = avcodec_receive_packet(codec, packet);
       if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return true;
       if (got < 0) return fail("encoding", got);
-      largest_packet = std::max<uint64_t>(largest_packet, static_cast<uint64_t>(packet->size));
-      // A frame lasts until the next; the last one needs a length of its own, or an MP4 reader
-      // drops it.
-      if (packet->duration <= 0) packet->duration = FRAME_MS;
-      av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
-      packet->stream_index = stream->index;
-      const int written = av_interleaved_write_frame(container, packet);
-      if (written < 0) return fail("writing", written);
-      ++packets_written;
+      if (!write_packet(codec->time_base)) return false;
     }
   }
 
   bool open_encoder(const LosslessEncoder& choice) {
+    if (choice.pixels == AV_PIX_FMT_PAL8) {
+      zmbv = std::make_unique<ZmbvEncoder>(VIDEO_WIDTH, VIDEO_HEIGHT, ZMBV_KEY_INTERVAL, ZMBV_ZLIB_LEVEL);
+      if (!zmbv->ok()) {
+        zmbv.reset();
+        return false;
+      }
+      encoder = choice.name;
+      return true;
+    }
     const AVCodec* found = avcodec_find_encoder_by_name(choice.name);
     if (!found) return false;
     AVCodecContext* context = avcodec_alloc_context3(found);
@@ -204,8 +222,38 @@ struct VideoRecorder::State {
     return true;
   }
 
-  bool encode(const ScreenImage& image, int64_t pts) {
-    if (av_frame_make_writable(frame) < 0) return fail("encoding", AVERROR(ENOMEM));
+  // A frame through our own encoder: its packet goes straight to the container.
+  bool encode_zmbv(const ScreenImage& image, int64_t pts) {
+    const std::vector<uint8_t> indices = video_frame_indices(image);
+    std::array<uint8_t, 768> palette{};
+    std::copy_n(image.palette.begin(), palette.size(), palette.begin());
+    bool key = false;
+    if (!zmbv->encode(indices.data(), palette, zmbv_packet, key)) return fail("encoding", AVERROR_EXTERNAL);
+    ++frames_sent;
+    last_pts = pts;
+    av_packet_unref(packet);
+    if (av_new_packet(packet, static_cast<int>(zmbv_packet.size())) < 0) return fail("encoding", AVERROR(ENOMEM));
+    std::memcpy(packet->data, zmbv_packet.data(), zmbv_packet.size());
+    packet->pts = packet->dts = pts;
+    if (key) packet->flags |= AV_PKT_FLAG_KEY;
+    return write_packet(MILLISECONDS);
+  }
+
+  bool write_packet(AVRational time_base) {
+    largest_packet = std::max<uint64_t>(largest_packet, static_cast<uint64_t>(packet->size));
+    // A frame lasts until the next; the last one needs a length of its own, or an MP4 reader
+    // drops it.
+    if (packet->duration <= 0) packet->duration = FRAME_MS;
+    av_packet_rescale_ts(packet, time_base, stream->time_base);
+    packet->stream_index = stream->index;
+    const int written = av_interleaved_write_frame(container, packet);
+    if (written < 0) return fail("writing", written);
+    ++packets_written;
+    return true;
+  }
+
+  // The screen as RGB, in the encoder's order of planes and bytes.
+  void put_rgb(const ScreenImage& image) {
     const std::vector<uint8_t> rgb = video_frame_rgb(image);
     const uint8_t* in = rgb.data();
     for (int y = 0; y < VIDEO_HEIGHT; ++y) {
@@ -228,6 +276,12 @@ struct VideoRecorder::State {
         }
       }
     }
+  }
+
+  bool encode(const ScreenImage& image, int64_t pts) {
+    if (zmbv) return encode_zmbv(image, pts);
+    if (av_frame_make_writable(frame) < 0) return fail("encoding", AVERROR(ENOMEM));
+    put_rgb(image);
     frame->pts = pts;
     const int sent = avcodec_send_frame(codec, frame);
     if (sent < 0) return fail("encoding", sent);
@@ -295,7 +349,7 @@ bool VideoRecorder::open(const std::string& path, std::string& error) {
   for (const LosslessEncoder* choice : encoders_for(*format)) {
     if (state->open_encoder(*choice)) break;
   }
-  if (!state->codec) {
+  if (!state->codec && !state->zmbv) {
     error = std::string("this FFmpeg has no lossless encoder for ") + format->extension + " files";
     return false;
   }
@@ -307,12 +361,24 @@ bool VideoRecorder::open(const std::string& path, std::string& error) {
     return false;
   }
   state->stream->time_base = MILLISECONDS;
-  state->stream->sample_aspect_ratio = state->codec->sample_aspect_ratio;
-  avcodec_parameters_from_context(state->stream->codecpar, state->codec);
-  state->frame->format = state->codec->pix_fmt;
-  state->frame->width = VIDEO_WIDTH;
-  state->frame->height = VIDEO_HEIGHT;
-  if ((code = av_frame_get_buffer(state->frame, 0)) < 0 || (code = avformat_write_header(state->container, nullptr)) < 0) {
+  state->stream->sample_aspect_ratio = {1, 1};
+  if (state->codec) {
+    avcodec_parameters_from_context(state->stream->codecpar, state->codec);
+    state->frame->format = state->codec->pix_fmt;
+    state->frame->width = VIDEO_WIDTH;
+    state->frame->height = VIDEO_HEIGHT;
+    code = av_frame_get_buffer(state->frame, 0);
+  } else {
+    AVCodecParameters* parameters = state->stream->codecpar;
+    parameters->codec_type = AVMEDIA_TYPE_VIDEO;
+    parameters->codec_id = AV_CODEC_ID_ZMBV;
+    parameters->width = VIDEO_WIDTH;
+    parameters->height = VIDEO_HEIGHT;
+    parameters->bits_per_coded_sample = 8;
+    parameters->sample_aspect_ratio = {1, 1};
+    code = 0;
+  }
+  if (code < 0 || (code = avformat_write_header(state->container, nullptr)) < 0) {
     error = state->error.empty() ? av_message(code) : state->error;
     return false;
   }
@@ -368,9 +434,11 @@ bool VideoRecorder::close(uint64_t end_ns, std::string& error) {
     }
   }
   if (s.error.empty()) {
-    const int flushed = avcodec_send_frame(s.codec, nullptr);
-    if (flushed < 0) s.fail("encoding", flushed);
-    else s.drain();
+    if (s.codec) {
+      const int flushed = avcodec_send_frame(s.codec, nullptr);
+      if (flushed < 0) s.fail("encoding", flushed);
+      else s.drain();
+    }
   }
   if (s.error.empty()) {
     const int trailer = av_write_trailer(s.container);

@@ -2,9 +2,10 @@
 // libraries: every modelled refresh becomes a frame stamped with its emulated time, so the video
 // plays at the emulated speed and each frame holds exactly the colours the screen showed.
 //
-// .mkv and .mp4 hold H.264 in its lossless RGB form (FFV1 in .mkv where the H.264 encoder is
-// missing), .webm lossless VP9. Both predict each frame from the one before, so the lens gliding
-// over a still picture costs little beside a GIF, which stores every changed rectangle whole.
+// .mkv holds ZMBV from our own encoder (host/zmbv_encoder.h): the screen's colour indices and
+// palette, each block a moved block of the frame before, so the view that scrolls with the lens
+// costs little beside a GIF, which stores every changed rectangle whole. .mp4 holds H.264 in its
+// lossless RGB form, .webm lossless VP9, for players that take nothing else.
 //
 // A video has one size: the frames are 640 x 480, the monitor's 4:3 picture. A screen of another
 // size (the 720 x 400 text modes, 320 x 200) is stretched to it by whole pixels, as the monitor
@@ -52,7 +53,7 @@ class VideoRecorder final : public Recorder {
   bool close(uint64_t end_ns, std::string& error) override;
   void abandon() override;
 
-  // The encoder in use ("libx264rgb", "ffv1", "libvpx-vp9"), once open.
+  // The encoder in use ("zmbv", "libx264rgb", "ffv1", "libvpx-vp9"), once open.
   std::string encoder() const;
 
  private:
@@ -66,7 +67,9 @@ class VideoRecorder final : public Recorder {
   } ended_;
 };
 
-// A screen as the video's frame: 640 x 480 RGB bytes, other sizes stretched by whole pixels.
+// A screen as the video's frame: 640 x 480 colour indices, or RGB bytes, other sizes stretched by
+// whole pixels.
+std::vector<uint8_t> video_frame_indices(const ScreenImage& image);
 std::vector<uint8_t> video_frame_rgb(const ScreenImage& image);
 
 }  // namespace host

@@ -89,6 +89,11 @@ inline bool decode_video(const std::string& path, std::vector<DecodedFrame>& fra
             o[0] = p[2];
             o[1] = p[1];
             o[2] = p[0];
+          } else if (f->format == AV_PIX_FMT_PAL8) {
+            const uint32_t colour = reinterpret_cast<const uint32_t*>(f->data[1])[f->data[0][y * f->linesize[0] + x]];
+            o[0] = static_cast<uint8_t>(colour >> 16);
+            o[1] = static_cast<uint8_t>(colour >> 8);
+            o[2] = static_cast<uint8_t>(colour);
           } else if (f->format == AV_PIX_FMT_RGB24) {
             const uint8_t* p = f->data[0] + y * f->linesize[0] + x * 3;
             o[0] = p[0];

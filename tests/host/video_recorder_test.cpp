@@ -79,7 +79,7 @@ TEST_F(VideoRun, ThirtySecondsDecodeToTheHeadlessScreenshotsOfTheirMoments) {
     return false;
   };
   ASSERT_TRUE(loupe_test::decode_video(options.record, frames, error, &file, near_a_moment)) << error;
-  EXPECT_EQ(file.codec, "h264");
+  EXPECT_EQ(file.codec, "zmbv");
   EXPECT_EQ(file.width, host::VIDEO_WIDTH);
   EXPECT_EQ(file.height, host::VIDEO_HEIGHT);
   // Every retrace of a run of about 31 s, at 60 and 70 Hz.
