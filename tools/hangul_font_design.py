@@ -20,8 +20,8 @@ The rules of the design:
   - columns 0, 14 and 15 and rows 0 and 15 stay blank: three blank columns between neighbouring
     syllables, a blank row between lines (with two, the reader takes a stem on column 14 for a
     part of the next syllable);
-  - every syllable reaches row 14: vertical vowels run from row 1 to row 14, horizontal vowels
-    lie on row 14; with a final the upper part keeps to rows 1..8 and the final, as wide as the
+  - every syllable reaches row 14: vertical vowels run from row 1 to row 14, ㅗ ㅛ ㅡ alone lie on
+    row 14 (in ㅘ ㅙ ㅚ ㅢ on row 12, nearer the consonant, the stem reaching row 14); with a final the upper part keeps to rows 1..8 and the final, as wide as the
     upper part, to rows 10..14;
   - the halves of a double or compound consonant keep a blank column between them, and the parts
     of a syllable a blank pixel, except that over a final the stub of ㅗ meets the consonant and
@@ -152,6 +152,13 @@ def soft_corner(g, x0, y0, x1, y1):
         g.h(x0, x1, y1)
 
 
+# Where the stem of ㄱ ㅋ beside a vertical vowel bends into its sweep (a fraction of the height),
+# how far the middle bar of ㅋ stops short of the stem, and where the sweep ends (1/n of the width).
+K_BEND = (2, 5)
+K_BAR_GAP = 2
+K_SWEEP_END = 5
+
+
 def consonant(g, c, box, form):
     x0, y0, x1, y1 = box
     w, h = x1 - x0 + 1, y1 - y0 + 1
@@ -162,6 +169,17 @@ def consonant(g, c, box, form):
         if a == "ㄹ" and b not in "ㅁㅂㅌㅍ":
             left_w = (w - gap + 1) // 2
         sub_form = "v" if (c == "ㄲ" and form == "v") else ("h" if form == "v" else form)
+        if form == "f" and b == "ㅎ":
+            # ㄶ ㅀ: the ㅎ takes the columns up to the gutter and its ring the rows under its bar,
+            # or it shrinks to a blob.
+            consonant(g, a, (x0, y0, x0 + 3, y1), form)
+            hx0, hx1 = x0 + 4 + gap, min(SIZE - 3, x1 + 2)
+            dash_w = (hx1 - hx0 + 2) // 2
+            dash_x = hx0 + (hx1 - hx0 + 1 - dash_w + 1) // 2
+            g.h(dash_x, dash_x + dash_w - 1, y0)
+            g.h(hx0, hx1, y0 + 1)
+            ring(g, hx0, y0 + 2, hx1, y1)
+            return
         if c in "ㅆㅉ" and form == "v":
             # Beside a vertical vowel each half has four columns: a stem with legs spreading one
             # column reads as the two stems of ㅂ or ㅍ, so each ㅅ is a plain wedge from a point
@@ -181,13 +199,13 @@ def consonant(g, c, box, form):
     if c in "ㄱㅋ":
         g.h(x0, x1, y0)
         if form == "v" and h >= 6:
-            bend = y0 + max(1, (h - 1) * 2 // 5)
+            bend = y0 + max(1, (h - 1) * K_BEND[0] // K_BEND[1])
             if c == "ㅋ":
                 # The middle bar stops short of the stem: joined to it, ㅋ reads as ㄹ.
                 bend = max(bend, ym)
-                g.h(x0, x1 - 2, bend)
+                g.h(x0, x1 - K_BAR_GAP, bend)
             g.v(x1, y0, bend)
-            g.line(x1 - 1, bend + 1, x0 + max(0, w // 5), y1)
+            g.line(x1 - 1, bend + 1, x0 + max(0, w // K_SWEEP_END), y1)
         else:
             g.v(x1, y0, y1)
             if c == "ㅋ":
@@ -261,7 +279,7 @@ INITIAL_BOX = {
     0: (1, 3, 6, 12),    # beside ㅏ .. ㅣ, no final: rows 3..12 in the middle of the cell
     1: (2, 2, 12, 9),    # above ㅗ ㅛ ㅡ on row 14
     2: (2, 1, 12, 7),    # above ㅜ ㅠ, whose bar lies on row 9
-    3: (1, 2, 8, 9),     # above ㅘ ㅙ ㅚ ㅢ
+    3: (1, 2, 8, 8),     # above ㅘ ㅙ ㅚ ㅢ
     4: (1, 1, 8, 6),     # above ㅝ ㅞ ㅟ
     5: (1, 1, 6, 7),     # beside a vertical vowel, over the final
     6: (2, 1, 12, 5),    # above ㅗ ㅛ ㅡ (bar on row 8), over the final
@@ -301,6 +319,12 @@ def initial_glyph(s, c):
 DOUBLE_BARS = (4, 8)
 DOUBLE_BARS_AFTER_K = (6, 9)
 DOUBLE_BARS_OVER_FINAL = (3, 6)
+# The bar and the stub of the ㅗ (or ㅡ) of ㅘ ㅙ ㅚ ㅢ, without a final and with one.
+COMPOUND_O = {False: (12, (10, 11)), True: (8, (6, 7))}
+COMPOUND_O_STUB_X = 5
+# The bar of ㅜ ㅠ and the rows of their legs, without a final and with one.
+U_BAR_AND_LEG = {False: (9, (10, 14)), True: (7, (8, 9))}
+YU_LEGS_X = {False: (4, 10), True: (4, 10)}
 
 
 def vowel_glyph(mset, vowel):
@@ -331,8 +355,7 @@ def vowel_glyph(mset, vowel):
     o_bar = 8 if with_final else 14
     o_stub = (6, 7) if with_final else (11, 13)  # over a final it meets the consonant
     # ㅜ ㅠ: the bar and the leg below it.
-    u_bar = 7 if with_final else 9
-    u_leg = (8, 9) if with_final else (10, 14)
+    u_bar, u_leg = U_BAR_AND_LEG[with_final]
 
     if vowel in "ㅏㅑ":
         stems(11)
@@ -361,12 +384,11 @@ def vowel_glyph(mset, vowel):
         if vowel == "ㅜ":
             g.v(8 if after_k else 7, *u_leg)
         else:
-            g.v(4, *u_leg)
-            g.v(10, *u_leg)
+            for x in YU_LEGS_X[with_final]:
+                g.v(x, *u_leg)
     elif vowel in "ㅘㅙㅚㅢ":
         # ㅗ or ㅡ on the left under the consonant, a vertical vowel on the right.
-        bar_y = 7 if with_final else 14
-        stub = (6, 6) if with_final else (12, 13)
+        bar_y, stub = COMPOUND_O[with_final]
         if vowel == "ㅙ":
             stems(10, 13)
             g.h(11, 12, 4 if with_final else 7)
@@ -378,7 +400,7 @@ def vowel_glyph(mset, vowel):
                 g.h(12, 13, 4 if with_final else 7)
         g.h(1, right, bar_y)
         if vowel != "ㅢ":
-            g.v(5, *stub)
+            g.v(COMPOUND_O_STUB_X, *stub)
     elif vowel in "ㅝㅞㅟ":
         # ㅜ on the left under the consonant, a vertical vowel on the right.
         bar_y = 7 if with_final else 8
