@@ -303,6 +303,9 @@ def initial_box(s, c):
         x1 += {"ㄸ": 2, "ㅅ": 2, "ㅈ": 2, "ㅊ": 2, "ㅆ": 3, "ㅉ": 3, "ㅃ": 1}.get(c, 0)
     if s == 0 and c == "ㄱ":
         y0, y1 = 4, 11
+    if s == 0 and c == "ㅇ":
+        # A ring as tall as the whole box has long straight sides and reads as ㅁ.
+        y0, y1 = 4, 11
     return (x0, y0, x1, y1)
 
 
