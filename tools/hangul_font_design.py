@@ -25,7 +25,8 @@ The rules of the design:
     upper part, to rows 10..14;
   - the halves of a double or compound consonant keep a blank column between them, and the parts
     of a syllable a blank pixel, except that over a final the stub of ㅗ meets the consonant and
-    the leg of ㅜ the final (the cell has not the rows for both gaps), and that the widened
+    the leg of ㅜ (also in ㅝ ㅞ ㅟ) the final (the cell has not the rows for both gaps, and a
+    leg of one row is lost), and that the widened
     consonants beside a vertical vowel may touch a bar of ㅓ ㅔ ㅕ ㅖ ㅐ;
   - the vertical strokes sit on fixed columns: ㅏ ㅑ ㅣ on 11, ㅓ ㅕ on 12, ㅐ ㅒ ㅔ ㅖ on 10 and 13;
     consonants beside them end on column 6 (ㄱ ㄲ ㅋ, whose vowels are drawn for them, and the
@@ -156,7 +157,7 @@ def soft_corner(g, x0, y0, x1, y1):
 # how far the middle bar of ㅋ stops short of the stem, and where the sweep ends (1/n of the width).
 K_BEND = (2, 5)
 K_BAR_GAP = 2
-K_SWEEP_END = 5
+K_SWEEP_END = 3
 
 
 def consonant(g, c, box, form):
@@ -407,7 +408,8 @@ def vowel_glyph(mset, vowel):
     elif vowel in "ㅝㅞㅟ":
         # ㅜ on the left under the consonant, a vertical vowel on the right.
         bar_y = 7 if with_final else 8
-        leg = (8, 8) if with_final else (9, 14)
+        # Over a final the leg meets it: a leg of one row barely shows (웬, 뷁, 퓔).
+        leg = (8, 9) if with_final else (9, 14)
         if vowel == "ㅞ":
             stems(10, 13)
             g.h(1, 8, bar_y)

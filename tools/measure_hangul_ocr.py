@@ -13,7 +13,8 @@ image, which this tool used before) at its own size, which reads markedly worse 
 The white left and right makes no difference, nor does a --dpi hint. Three kinds of text:
 
   sentences   plain Korean sentences, composed with the jamo font (model kor)
-  unseen      other sentences, never used while drawing the font (model kor)
+  unseen      other sentences, written after the design and read for its last change (model kor)
+  held-out    sentences written before that change and never read while drawing (model kor)
   syllables   every KS X 1001 syllable, shuffled and cut into lines of three groups of four, so
               that the reader cannot lean on words (model kor); --rounds shuffles again
   english     English sentences with digits and punctuation, in the 8x16 ASCII font (model eng)
@@ -26,7 +27,7 @@ xfonts-baekmuk, converted with pcf2bdf).
 
 Needs Debian's tesseract-ocr, tesseract-ocr-kor and tesseract-ocr-eng.
 
-Usage: tools/measure_hangul_ocr.py [--text sentences|unseen|syllables|english] [--rounds N] [--verbose]
+Usage: tools/measure_hangul_ocr.py [--text sentences|unseen|held-out|syllables|english] [--rounds N] [--verbose]
                                    [--reference-bdf FILE] [--margin PIXELS]
 """
 import argparse
@@ -149,7 +150,8 @@ SENTENCES += [
 ]
 
 # Sentences written when the measurement was calibrated, after the design: kept apart (--text unseen)
-# and never used while drawing, so that they show what the reader does with text new to the font.
+# and not used while drawing, until their misreadings (ㄱ read as ㅋ beside ㅣ) led to the last
+# change of the sweep of ㄱ ㅋ.
 UNSEEN = [
     "지하철 안에서 책을 읽는 사람이 많다",
     "어제 본 공연은 생각보다 훨씬 길었다",
@@ -201,6 +203,61 @@ UNSEEN = [
     "기차 창밖으로 논과 밭이 지나갔다",
     "조용한 밤에 시계 소리만 들렸다",
     "내년에는 외국어를 하나 더 배우고 싶다",
+]
+
+# Sentences written after that change, and read back only once the glyphs were final
+# (--text held-out): the one set that no choice of the design has seen.
+HELD_OUT = [
+    "공항으로 가는 길에 차가 많이 막혔다",
+    "도서관 창가 자리는 늘 먼저 찬다",
+    "그 배우는 새 영화에서 의사 역을 맡았다",
+    "냉장고에 남은 반찬으로 볶음밥을 만들었다",
+    "동네 약국은 밤 열 시까지 문을 연다",
+    "아침 일찍 일어나 신문을 읽었다",
+    "삼촌은 작년에 제주도로 이사를 갔다",
+    "우리 팀은 마지막 경기에서 이겼다",
+    "교통 카드를 충전하는 것을 잊어버렸다",
+    "봄비가 내리자 거리의 먼지가 씻겨 나갔다",
+    "할머니는 마당에 고추를 말리고 계셨다",
+    "그는 회사를 그만두고 작은 빵집을 열었다",
+    "전화벨이 울려서 잠에서 깼다",
+    "동생과 나는 방을 함께 쓴다",
+    "이 도시는 밤에도 불빛이 환하다",
+    "학교 앞 문구점에서 공책을 샀다",
+    "오랜만에 만난 친구와 밤새 이야기했다",
+    "사과를 깎아서 접시에 담았다",
+    "강 건너편에 새 다리가 놓였다",
+    "그 가수의 공연 표는 금세 팔렸다",
+    "비행기 표를 싸게 사려고 일찍 예약했다",
+    "가을 하늘은 높고 구름 한 점 없었다",
+    "아버지는 낡은 시계를 고쳐서 쓰신다",
+    "시장 골목에는 떡볶이 냄새가 가득했다",
+    "나는 아침밥을 거르는 날이 많다",
+    "우리 반 반장은 목소리가 크다",
+    "산 정상에서 내려다본 마을이 작아 보였다",
+    "엘리베이터가 고장 나서 계단으로 올라갔다",
+    "그는 모자를 눌러쓰고 집을 나섰다",
+    "손님이 오신다고 해서 집을 치웠다",
+    "여름밤에는 모기 때문에 잠을 설친다",
+    "책장에 꽂힌 책들을 정리했다",
+    "아이가 넘어져서 무릎에 상처가 났다",
+    "이모가 보내 준 귤이 아주 달았다",
+    "신호등이 바뀌자 사람들이 길을 건넜다",
+    "우리는 바닷가에서 조개를 주웠다",
+    "그녀는 피곤해서 일찍 잠자리에 들었다",
+    "새로 산 신발이 조금 작았다",
+    "물가가 올라서 장보기가 겁난다",
+    "형은 요리하는 것을 좋아한다",
+    "창고에서 오래된 자전거를 꺼냈다",
+    "그 소식을 듣고 모두 깜짝 놀랐다",
+    "한강 공원에서 자전거를 탔다",
+    "추석에는 온 가족이 고향에 모인다",
+    "그는 매주 토요일에 봉사 활동을 한다",
+    "이 노트북은 가볍고 오래 간다",
+    "점원이 친절하게 옷을 골라 주었다",
+    "겨울 방학에 스키를 배우기로 했다",
+    "하루에 물을 여덟 잔 마시려고 한다",
+    "할아버지는 매일 아침 약수터에 가신다",
 ]
 
 ENGLISH = [
@@ -334,10 +391,12 @@ def read_back(path, language):
     return subprocess.run(["tesseract", path, "-", "-l", language, "--psm", "7"],
                           capture_output=True, text=True, check=True, env=environment).stdout.strip()
 
+SENTENCE_SETS = {"sentences": SENTENCES, "unseen": UNSEEN, "held-out": HELD_OUT}
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--text", choices=("sentences", "unseen", "syllables", "english"), default="sentences")
+    parser.add_argument("--text", choices=("sentences", "unseen", "held-out", "syllables", "english"), default="sentences")
     parser.add_argument("--rounds", type=int, default=3, help="shuffles of the syllables (default 3)")
     parser.add_argument("--reference-bdf", metavar="FILE", help="draw Korean with this BDF font instead")
     parser.add_argument("--margin", type=int, default=8, metavar="PIXELS",
@@ -352,9 +411,8 @@ def main():
     else:
         language = "kor"
         readable = model_characters(language)
-        if args.text in ("sentences", "unseen"):
-            lines = [s for s in (SENTENCES if args.text == "sentences" else UNSEEN)
-                     if all(ch == " " or ch in readable for ch in s)]
+        if args.text in SENTENCE_SETS:
+            lines = [s for s in SENTENCE_SETS[args.text] if all(ch == " " or ch in readable for ch in s)]
         else:
             lines = syllable_lines(readable, args.rounds)
         cell_of = load_bdf(args.reference_bdf).__getitem__ if args.reference_bdf else fonts.syllable
