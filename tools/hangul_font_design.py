@@ -431,8 +431,8 @@ def vowel_glyph(mset, vowel):
 
 FINAL_BOX = {
     0: (2, 10, 12, 14),   # under ㅏ ㅐ ㅑ ㅒ ㅘ ㅙ, whose bars point right
-    1: (2, 10, 12, 14),   # under ㅓ ㅔ ㅕ ㅖ, whose stems stand further right
-    2: (3, 10, 12, 14),   # under ㅣ and the compound vowels that end in it
+    1: (3, 10, 12, 14),   # under ㅓ ㅔ ㅕ ㅖ, whose stems stand further right
+    2: (3, 10, 11, 14),   # under ㅣ and the compound vowels that end in it
     3: (2, 10, 12, 14),   # under ㅗ ㅛ ㅜ ㅠ ㅡ
 }
 
