@@ -36,6 +36,18 @@ bool same_screen(const ScreenImage& a, const ScreenImage& b) {
   return a.width == b.width && a.height == b.height && a.palette == b.palette && a.pixels == b.pixels;
 }
 
+// The next free loupe-NNNN name with this extension in the folder, counting on from `number`, so
+// that earlier files are never overwritten.
+std::filesystem::path next_free_name(const std::string& folder, unsigned& number, const char* extension) {
+  std::filesystem::path path;
+  do {
+    char name[32];
+    std::snprintf(name, sizeof name, "loupe-%04u.%s", ++number, extension);
+    path = std::filesystem::path(folder) / name;
+  } while (std::filesystem::exists(path) && number < 9999);
+  return path;
+}
+
 }  // namespace
 
 SdlFrontend::SdlFrontend() : held_keys_(TAP_HOLD_NS, TAP_GAP_NS) {}
@@ -236,14 +248,7 @@ void SdlFrontend::toggle_recording() {
     stop_recording();
     return;
   }
-  // The next free name, so earlier recordings are never overwritten.
-  namespace fs = std::filesystem;
-  fs::path path;
-  do {
-    char name[32];
-    std::snprintf(name, sizeof name, "loupe-%04u.mkv", ++recording_number_);
-    path = fs::path(settings_.screenshot_dir) / name;
-  } while (fs::exists(path) && recording_number_ < 9999);
+  const std::filesystem::path path = next_free_name(settings_.screenshot_dir, recording_number_, "mkv");
   auto recorder = make_recorder(path.string());
   std::string error;
   if (!recorder->open(path.string(), error)) {
@@ -431,14 +436,7 @@ void SdlFrontend::stop() {
 }
 
 void SdlFrontend::take_screenshot(const ScreenImage& image) {
-  // The next free name, so earlier screenshots are never overwritten.
-  namespace fs = std::filesystem;
-  fs::path path;
-  do {
-    char name[32];
-    std::snprintf(name, sizeof name, "loupe-%04u.png", ++screenshot_number_);
-    path = fs::path(settings_.screenshot_dir) / name;
-  } while (fs::exists(path) && screenshot_number_ < 9999);
+  const std::filesystem::path path = next_free_name(settings_.screenshot_dir, screenshot_number_, "png");
   std::string error;
   if (write_png(path.string(), image, error)) {
     last_screenshot_ = path.string();

@@ -20,6 +20,7 @@
 #include "host/run.h"
 #include "host/sdl_frontend.h"
 #include "platform/machine.h"
+#include "tests/host/video_driver_fixture.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
@@ -115,20 +116,7 @@ class User final : public host::Frontend {
   bool looked_before_ = false, closed_ = false, looked_after_ = false;
 };
 
-class DemoInTheWindow : public ::testing::TestWithParam<const char*> {
- protected:
-  void SetUp() override {
-    driver_ = GetParam();
-    if (driver_ == "x11") {
-      const char* display = std::getenv("DISPLAY");
-      if (!display || !*display) GTEST_SKIP() << "no X display here: run under xvfb-run to test the real window";
-    }
-    setenv("SDL_VIDEODRIVER", driver_.c_str(), 1);
-    loupe_test::fresh_machine();
-  }
-  void TearDown() override { unsetenv("SDL_VIDEODRIVER"); }
-  std::string driver_;
-};
+using DemoInTheWindow = loupe_test::VideoDriverTest;
 
 TEST_P(DemoInTheWindow, TheFirstCloseOpensTheExitDialogOnTheScreen) {
   const std::filesystem::path previous = std::filesystem::current_path();

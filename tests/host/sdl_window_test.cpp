@@ -11,7 +11,6 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +31,7 @@
 #include "platform/pc.h"
 #include "tests/host/video_decode.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/host/video_driver_fixture.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -114,21 +114,14 @@ void show_test_picture() {
   }
 }
 
-class WindowTest : public ::testing::TestWithParam<const char*> {
+class WindowTest : public loupe_test::VideoDriverTest {
  protected:
   void SetUp() override {
-    driver_ = GetParam();
-    if (driver_ == "x11") {
-      const char* display = std::getenv("DISPLAY");
-      if (!display || !*display) GTEST_SKIP() << "no X display here: run under xvfb-run to test the real window";
-    }
-    setenv("SDL_VIDEODRIVER", driver_.c_str(), 1);
-    loupe_test::fresh_machine();
+    VideoDriverTest::SetUp();
+    if (IsSkipped()) return;
     bytes_seen.clear();
     pc::set_protected_vector(0x09, {pc::code_offset(take_key), pc::code_selector()});
     // A folder of the test's own: tests may run side by side.
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '-');
     scratch_.emplace();
     shots_ = scratch_->path();
   }
@@ -136,7 +129,7 @@ class WindowTest : public ::testing::TestWithParam<const char*> {
   void TearDown() override {
     pc::set_frame_hook(nullptr);
     frontend_.stop();
-    unsetenv("SDL_VIDEODRIVER");
+    VideoDriverTest::TearDown();
   }
 
   void open(unsigned scale = 1, host::MouseMode mouse = host::MouseMode::seamless, host::Fit fit = host::Fit::whole) {
@@ -181,7 +174,6 @@ class WindowTest : public ::testing::TestWithParam<const char*> {
   bool mouse_grabbed() { return ask<bool>([](host::SdlWindow& w) { return w.mouse_grabbed(); }); }
   uint32_t window_id() { return ask<uint32_t>([](host::SdlWindow& w) { return w.id(); }); }
 
-  std::string driver_;
   std::optional<loupe_test::ScratchFolder> scratch_;  // removed with the fixture
   std::filesystem::path shots_;
   host::SdlFrontend frontend_;
