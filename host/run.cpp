@@ -44,18 +44,61 @@ bool echo_text_screen() {
 // The host's own words for a start-up that stopped: the machine it was tried on, and where the
 // program's files were looked for. A program that left no word on the text screen stopped where
 // it writes none: no 640 x 480 mode with 256 colours could be set and verified.
-void explain_stopped_start(const Options& options, bool program_said_why) {
+std::string stopped_start_reason(const Options& options, bool program_said_why) {
   const pc::Profile& profile = pc::profile();
+  // Without a ROM there is no video BIOS, and so none of its VESA extensions.
+  const bool vbe = profile.vbe && profile.rom_address != 0;
   char machine[160];
   std::snprintf(machine, sizeof machine, "the emulated %s with %u KB of video memory, %s VESA BIOS extensions",
                 pc::chipset_name(profile.chipset), static_cast<unsigned>(profile.vram_kb),
-                profile.vbe ? "with the" : "without");
+                vbe ? "with the" : "without");
+  char reason[512];
   if (program_said_why) {
-    std::fprintf(stderr, "loupe: the program could not start (on %s; data.fnt and tafi3.pcx looked for in %s)\n",
-                 machine, options.data_dir.empty() ? "the current directory" : options.data_dir.c_str());
+    std::snprintf(reason, sizeof reason, "the program could not start (on %s; data.fnt and tafi3.pcx looked for in %s)",
+                  machine, options.data_dir.empty() ? "the current directory" : options.data_dir.c_str());
   } else {
-    std::fprintf(stderr, "loupe: the program could not start: no 640 x 480 mode with 256 colours on %s\n", machine);
+    std::snprintf(reason, sizeof reason, "the program could not start: no 640 x 480 mode with 256 colours on %s",
+                  machine);
   }
+  return reason;
+}
+
+// Text broken into lines of at most `columns` characters at the spaces (a longer word is cut),
+// each line ending in CR LF, as a DOS program writes to the console.
+std::string console_lines(const std::string& text, std::size_t columns) {
+  std::string out, line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.size() + 1 + word.size() > columns) {
+      out += line + "\r\n";
+      line.clear();
+    }
+    while (word.size() > columns) {
+      out += word.substr(0, columns) + "\r\n";
+      word.erase(0, columns);
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) out += line + "\r\n";
+  return out;
+}
+
+// Tells why the start-up stopped on standard error (the program's own words from the text screen
+// first), and leaves the host's line on the emulated text screen below them, where the window,
+// the recording, the screenshot and the state dump show it.
+void tell_stopped_start(const Options& options) {
+  const bool program_said_why = echo_text_screen();
+  const std::string reason = "loupe: " + stopped_start_reason(options, program_said_why);
+  std::fprintf(stderr, "%s\n", reason.c_str());
+  const pc::DisplayMode mode = pc::display_mode();
+  if (mode.graphics) return;
+  std::string text = pc::cursor_column() != 0 ? "\r\n" : "";
+  text += console_lines(reason, mode.width);
+  pc::console_message(text.c_str());
 }
 
 }  // namespace
@@ -172,6 +215,7 @@ void Run::note_recording_limit() {
 int Run::finish(const RunEnd& end) {
   if (finished_) return end.exit_status;
   finished_ = true;
+  if (end.reason == "ended" && end.exit_status == EXIT_COULD_NOT_START) tell_stopped_start(options_);
   // Inside the hook the hook itself is running: leave it in place (it does nothing now).
   if (!in_frame_) pc::set_frame_hook(nullptr);
   pc::wake_at(pc::NO_WAKE);
@@ -206,9 +250,6 @@ int Run::finish(const RunEnd& end) {
       output_failed("--dump-state", options_.dump_state, error);
       if (result.exit_status != EXIT_COULD_NOT_START) result.exit_status = EXIT_OUTPUT_FAILED;
     }
-  }
-  if (end.reason == "ended" && end.exit_status == EXIT_COULD_NOT_START) {
-    explain_stopped_start(options_, echo_text_screen());
   }
   std::fflush(stdout);
   std::fflush(stderr);

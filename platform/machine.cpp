@@ -72,6 +72,8 @@ void set_stdout_echo(bool echo) { dev::host.stdout_echo = echo; }
 void fail_allocation(int n) { dev::host.fail_allocation_in = n; }
 std::size_t live_allocations() { return dev::host.live_allocations; }
 
+void console_message(const char* text) { dev::console_output(text); }
+
 // Standard output is the console, as DOS gives a program that is not redirected: the text screen
 // shows it, and the host gets the same bytes.
 void write_stdout(const char* text) {

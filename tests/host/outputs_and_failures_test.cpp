@@ -188,20 +188,32 @@ TEST_F(Outputs, OutputPathsAreCheckedBeforeAnythingRuns) {
   EXPECT_EQ(run("--headless --timeout 0.1 --screenshot /dev/null --dump-state /dev/null").status, 3);
 }
 
-TEST_F(Outputs, AStartUpThatStopsSaysWhyOnStandardError) {
+// The reason goes to standard error and stays on the text screen below the program's own words,
+// where the window's end screen and the state dump show it.
+TEST_F(Outputs, AStartUpThatStopsSaysWhyOnStandardErrorAndTheTextScreen) {
   const struct {
     std::string arguments;
     std::string reason;
   } cases[] = {
       {"--adapter vga", "no 640 x 480 mode with 256 colours on the emulated vga"},
       {"--vram-kb 256", "256 KB of video memory"},
+      {"--adapter vesa --rom-at none", "without VESA BIOS extensions"},
       {"--data-dir '" + folder_.string() + "'", "tafi3.pcx: cannot open the picture file"},
       {"--data-dir '" + folder_.string() + "'", "looked for in " + folder_.string()},
   };
+  const std::string json = file("state.json");
   for (const auto& c : cases) {
-    const Result r = run("--headless " + c.arguments);
+    const Result r = run("--headless --dump-state '" + json + "' " + c.arguments);
     EXPECT_EQ(r.status, 1) << c.arguments;
     EXPECT_NE(r.output.find(c.reason), std::string::npos) << c.arguments << ": " << r.output;
+    // The screen's rows are joined again where the line was broken at a space.
+    std::string screen;
+    const std::vector<std::string> rows = read_json(json)["text_screen"];
+    for (const std::string& row : rows) {
+      if (!row.empty()) screen += (screen.empty() ? "" : " ") + row;
+    }
+    EXPECT_NE(screen.find("loupe: the program could not start"), std::string::npos) << c.arguments << ": " << screen;
+    EXPECT_NE(screen.find(c.reason), std::string::npos) << c.arguments << ": " << screen;
   }
 }
 
