@@ -257,7 +257,8 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
       ->group("Output");
   app.add_option("--record-from", options.record_from, "start the recording at this moment of emulated time")
       ->type_name("SECONDS")
-      ->check(CLI::NonNegativeNumber.description(""))
+      ->check(validator([](const std::string& v) { double s; return parse_seconds(v, s); },
+                        "is not a number of seconds (0 or more)"))
       ->group("Output");
   app.add_option("--record-limit", options.record_limit_mb,
                  "the recording ends, complete, before it grows beyond this (default 100; 0: no limit)")

@@ -16,6 +16,8 @@ namespace host {
 namespace {
 
 constexpr uint64_t BYTES_PER_MB = 1'000'000;
+// How long a recording shows the run's final screen, so that a player shows it at all.
+constexpr uint64_t FINAL_FRAME_HOLD_NS = 1'000'000'000;
 
 // What the text screen shows, copied to standard error, so that the user sees why the program
 // stopped wherever the run was shown. False when it shows nothing.
@@ -174,7 +176,7 @@ void Run::on_frame() {
   if (!options_.screenshot_last_graphics.empty() && pc::display_mode().graphics) last_graphics_ = capture_screen();
   if (recorder_ && recorder_->is_open() && !recorder_->limit_reached() &&
       static_cast<double>(now) >= options_.record_from * 1e9) {
-    recorder_->add_frame(capture_screen(text_blink_at_frame(pc::counters().retraces)), now);
+    recorder_->add_frame(monitor_frame(capture_screen(text_blink_at_frame(pc::counters().retraces))), now);
     note_recording_limit();
   }
   if (status_) status_->frame();
@@ -219,10 +221,23 @@ int Run::finish(const RunEnd& end) {
   // Inside the hook the hook itself is running: leave it in place (it does nothing now).
   if (!in_frame_) pc::set_frame_hook(nullptr);
   pc::wake_at(pc::NO_WAKE);
+  const uint64_t end_ns = pc::now_ns();
+  char ended_at[64];
+  std::snprintf(ended_at, sizeof ended_at, "the run ended at %.3f s", static_cast<double>(end_ns) / 1e9);
   if (recorder_ && recorder_->is_open()) {
     std::string error;
-    if (!recorder_->close(pc::now_ns(), error)) output_failed("--record", options_.record, error);
-    note_recording_limit();
+    if (static_cast<double>(end_ns) < options_.record_from * 1e9) {
+      recorder_->abandon();
+      char why[128];
+      std::snprintf(why, sizeof why, "%s, before --record-from %g", ended_at, options_.record_from);
+      output_failed("--record", options_.record, why);
+    } else {
+      // The screen as the run leaves it ends the recording: a program that ends prints its
+      // closing lines after its last retrace, and no frame would show them.
+      if (!recorder_->limit_reached()) recorder_->add_frame(monitor_frame(capture_screen()), end_ns);
+      if (!recorder_->close(end_ns + FINAL_FRAME_HOLD_NS, error)) output_failed("--record", options_.record, error);
+      note_recording_limit();
+    }
   }
   if (status_) status_->finish();
 
@@ -235,8 +250,9 @@ int Run::finish(const RunEnd& end) {
     }
   }
   for (std::size_t i = next_timed_screenshot_; i < options_.screenshots_at.size(); ++i) {
-    std::fprintf(stderr, "loupe: --screenshot-at %g: the run ended at %.3f s, no screenshot taken\n",
-                 options_.screenshots_at[i].seconds, static_cast<double>(pc::now_ns()) / 1e9);
+    char why[128];
+    std::snprintf(why, sizeof why, "%s, before %g s", ended_at, options_.screenshots_at[i].seconds);
+    output_failed("--screenshot-at", options_.screenshots_at[i].file, why);
   }
   // An output that failed turns a run that went well into status 4; a start-up that stopped
   // keeps its own status, the more important news.

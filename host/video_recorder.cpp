@@ -96,17 +96,7 @@ const VideoFormat* video_format_for(const std::string& path) {
   return nullptr;
 }
 
-std::vector<uint8_t> video_frame_indices(const ScreenImage& image) {
-  std::vector<uint8_t> indices(static_cast<std::size_t>(VIDEO_WIDTH) * VIDEO_HEIGHT, 0);
-  if (image.width == 0 || image.height == 0) return indices;
-  uint8_t* out = indices.data();
-  for (int y = 0; y < VIDEO_HEIGHT; ++y) {
-    const int source_y = y * image.height / VIDEO_HEIGHT;
-    const uint8_t* row = image.pixels.data() + static_cast<std::size_t>(source_y) * image.width;
-    for (int x = 0; x < VIDEO_WIDTH; ++x) *out++ = row[x * image.width / VIDEO_WIDTH];
-  }
-  return indices;
-}
+std::vector<uint8_t> video_frame_indices(const ScreenImage& image) { return monitor_frame(image).pixels; }
 
 std::vector<uint8_t> video_frame_rgb(const ScreenImage& image) {
   const std::vector<uint8_t> indices = video_frame_indices(image);
