@@ -241,13 +241,37 @@ TEST_F(Outputs, FaultsOfTheDataFilesGiveOneLineEach) {
   copy("tafi3.pcx", 5000);
   r = run("--headless --timeout 0.5" + dir);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(lines_with(r.output, "tafi3.pcx: 5000 bytes cannot hold"), 1u) << r.output;
+  EXPECT_EQ(lines_with(r.output, "tafi3.pcx: the pixels end early and no palette block follows them"), 1u) << r.output;
   EXPECT_EQ(lines_with(r.output, "warning"), 0u) << r.output;
+  // A PNG under the picture's name is not taken for a PCX file with odd fields.
+  fs::copy_file(std::string(LOUPE_SOURCE_DIR) + "/docs/demo.png", file("tafi3.pcx"), fs::copy_options::overwrite_existing);
+  r = run("--headless --timeout 0.5" + dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(lines_with(r.output, "tafi3.pcx: not a PCX picture (it begins with 89 50 4E 47"), 1u) << r.output;
   fs::remove(file("tafi3.pcx"));
   fs::create_directory(file("tafi3.pcx"));
   r = run("--headless" + dir);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.output.find("tafi3.pcx: cannot read the picture file (not a regular file)"), std::string::npos) << r.output;
+}
+
+// The picture reader takes what the program's own reader took: a bits-per-pixel byte that is not
+// 8, and pixels that end early before the palette block, still give the demonstration.
+TEST_F(Outputs, APictureWithOddBitsOrPixelsEndingEarlyStillRuns) {
+  std::ifstream in(std::string(LOUPE_DATA_DIR) + "/tafi3.pcx", std::ios::binary);
+  const std::string picture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(picture.size(), 128u + 200'000 + 769);
+  fs::copy_file(std::string(LOUPE_DATA_DIR) + "/data.fnt", file("data.fnt"));
+  const std::string json = file("state.json");
+  std::string zero_bits = picture;
+  zero_bits[3] = 0;
+  const std::string cut = picture.substr(0, 128 + 200'000) + picture.substr(picture.size() - 769);
+  for (const std::string& content : {zero_bits, cut}) {
+    std::ofstream(file("tafi3.pcx"), std::ios::binary) << content;
+    const Result r = run("--headless --dump-state '" + json + "' --data-dir '" + folder_.string() + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(program_ran(r)) << r.output;
+  }
 }
 
 TEST_F(Outputs, ADisplayThatCannotBeReachedRunsHeadlessAndEnds) {
