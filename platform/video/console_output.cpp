@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/devices.h"
+#include "platform/video/video.h"
 
 namespace pc::dev {
 

@@ -1,5 +1,5 @@
 // Tseng Labs ET3000: the Segment Select register at 3CDh, with the segment size in its top bits.
-#include "platform/cards.h"
+#include "platform/video/cards.h"
 
 namespace pc::dev {
 namespace {

@@ -1,6 +1,6 @@
 // Western Digital Paradise (PVGA1A and its successors): the PR registers of the graphics
 // controller, window offsets in 4 KB units, locked until PR5 opens them.
-#include "platform/cards.h"
+#include "platform/video/cards.h"
 
 namespace pc::dev {
 namespace {

@@ -1,5 +1,5 @@
 // Tseng Labs ET4000: one Segment Select register at 3CDh, read and write segments apart.
-#include "platform/cards.h"
+#include "platform/video/cards.h"
 
 namespace pc::dev {
 namespace {

@@ -2,7 +2,7 @@
 // the bank in register B2h, single or dual paging.
 #include <array>
 
-#include "platform/cards.h"
+#include "platform/video/cards.h"
 
 namespace pc::dev {
 namespace {

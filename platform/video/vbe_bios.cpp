@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/cards.h"
+#include "platform/owner.h"
+#include "platform/video/cards.h"
 
 namespace pc {
 namespace dev {
@@ -28,7 +29,7 @@ struct VbeMode {
 constexpr VbeMode vbe_modes[] = {
     {0x100, 640, 400}, {0x101, 640, 480}, {0x103, 800, 600}, {0x105, 1024, 768}, {0x107, 1280, 1024}};
 
-bool present() { return host.profile.vbe && video_rom_address() != 0; }
+bool present() { return owner.profile.vbe && video_rom_address() != 0; }
 
 uint16_t rom_segment() { return static_cast<uint16_t>(video_rom_address() >> 4); }
 
@@ -39,7 +40,7 @@ const VbeMode* find_mode(uint16_t number) {
 }
 
 bool refused(uint16_t number) {
-  const auto& list = host.profile.vbe_refused_modes;
+  const auto& list = owner.profile.vbe_refused_modes;
   return std::find(list.begin(), list.end(), number) != list.end();
 }
 

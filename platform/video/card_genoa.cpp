@@ -1,6 +1,6 @@
 // Genoa GVGA: the Memory Segment register in the sequencer, read and write segments apart, with
 // the segment size in bit 6.
-#include "platform/cards.h"
+#include "platform/video/cards.h"
 
 namespace pc::dev {
 namespace {

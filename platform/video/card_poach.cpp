@@ -1,5 +1,5 @@
 // ZyMOS POACH: the bank in sequencer register 0Eh, three bits with bit 1 inverted.
-#include "platform/cards.h"
+#include "platform/video/cards.h"
 
 namespace pc::dev {
 namespace {

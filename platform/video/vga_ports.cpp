@@ -2,7 +2,8 @@
 // register 1 with the vertical retrace bit, and the sequencer and graphics controller register
 // files through which the cards' extension registers are reached. Every access is offered to the
 // profile's card first (cards.h).
-#include "platform/cards.h"
+#include "platform/clock.h"
+#include "platform/video/cards.h"
 
 namespace pc {
 namespace dev {

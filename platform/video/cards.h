@@ -3,12 +3,12 @@
 // layout of its registers above their handlers; the VGA core (vga_ports.cpp) offers every port
 // access to the profile's card first.
 //
-// Only platform/*.cpp include this.
+// Only platform/video/ includes this.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/devices.h"
+#include "platform/video/video.h"
 
 namespace pc::dev {
 

@@ -1,7 +1,7 @@
 // A card of no family the program knows (the plain VGA of --adapter vga and vesa): its window
 // register sits at a sequencer index no family's routine writes, so only its own VBE BIOS moves
 // the window, and its BIOS knows no 256-colour modes beyond mode 13h.
-#include "platform/cards.h"
+#include "platform/video/cards.h"
 
 namespace pc::dev {
 namespace {

@@ -1,6 +1,6 @@
 // Trident TVGA 8900: the sequencer's old and new register sets, and the bank in the new Mode
 // Control 1 register with its bit 1 inverted.
-#include "platform/cards.h"
+#include "platform/video/cards.h"
 
 namespace pc::dev {
 namespace {

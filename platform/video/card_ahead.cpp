@@ -1,6 +1,6 @@
 // Ahead V5000 (version B): one bank register in the graphics controller, read and write banks
 // apart.
-#include "platform/cards.h"
+#include "platform/video/cards.h"
 
 namespace pc::dev {
 namespace {

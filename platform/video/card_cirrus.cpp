@@ -1,6 +1,6 @@
 // Cirrus Logic CL-GD542x: the window's offset registers in the graphics controller, in granules
 // of 4 KB (or 16 KB), one window or two halves.
-#include "platform/cards.h"
+#include "platform/video/cards.h"
 
 namespace pc::dev {
 namespace {

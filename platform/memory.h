@@ -1,0 +1,20 @@
+// The first megabyte and the program's heap (memory.cpp).
+//
+// Only platform/ includes this.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace pc::dev {
+
+constexpr uint32_t MEGABYTE = 1u << 20;
+
+extern std::vector<uint8_t> low_memory;  // the first megabyte
+void reset_memory();
+void reset_heap_use();
+// Video bus time for bytes moved through the window (at the profile's throughput).
+void charge_bus(std::size_t bytes);
+
+}  // namespace pc::dev
