@@ -33,12 +33,6 @@ void outportb(uint16_t port, uint8_t value) {
   dev::charge(port_cost());
 }
 
-uint16_t inportw(uint16_t port) {
-  const uint8_t low = inportb(port);
-  const uint8_t high = inportb(static_cast<uint16_t>(port + 1));
-  return static_cast<uint16_t>(low | high << 8);
-}
-
 void outportw(uint16_t port, uint16_t value) {
   ++dev::owner.counters.port_writes;
   // One bus cycle that loads an index register and its data register together.
