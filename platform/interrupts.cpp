@@ -8,6 +8,7 @@
 #include "platform/interrupt_controller.h"
 #include "platform/interrupts.h"
 #include "platform/keyboard_controller.h"
+#include "platform/memory.h"
 #include "platform/mouse_driver.h"
 
 namespace pc {
@@ -38,7 +39,7 @@ const ProgramRoutine* lookup_routine(FarPointer p) {
 // INT 1Ch, then send the end of interrupt (after INT 1Ch, as the BIOS does, so a tick that falls
 // while the 1Ch routine runs waits in the controller).
 void bios_timer_interrupt() {
-  uint8_t* ticks = linear(0x46C);
+  uint8_t* ticks = linear(BIOS_TICK_COUNT);
   const uint32_t count = static_cast<uint32_t>(ticks[0] | ticks[1] << 8 | ticks[2] << 16 | ticks[3] << 24) + 1;
   for (int i = 0; i < 4; ++i) ticks[i] = static_cast<uint8_t>(count >> (8 * i));
   call_interrupt_routine(cpu_interrupts.vectors[0x1C]);

@@ -18,35 +18,6 @@ namespace dev {
 Owner owner;
 }
 
-namespace {
-struct ChipsetInfo {
-  Chipset chipset;
-  const char* name;
-  const char* signature;
-};
-constexpr ChipsetInfo chipsets[] = {
-    {Chipset::et4000, "et4000", "ET4000"},     {Chipset::et3000, "et3000", "ET3000"},
-    {Chipset::cirrus, "cirrus", "Cirrus"},     {Chipset::paradise, "paradise", "PARADISE"},
-    {Chipset::ahead, "ahead", "AHEAD"},        {Chipset::trident, "trident", "TRIDENT"},
-    {Chipset::genoa, "genoa", "GENOA"},        {Chipset::poach, "poach", "POACH"},
-    {Chipset::ati, "ati", "761295520"},        {Chipset::vga, "vga", ""},
-};
-}  // namespace
-
-const char* chipset_name(Chipset chipset) { return chipsets[static_cast<int>(chipset)].name; }
-const char* chipset_rom_signature(Chipset chipset) {
-  return chipsets[static_cast<int>(chipset)].signature;
-}
-bool chipset_from_name(const std::string& name, Chipset& chipset) {
-  for (const auto& info : chipsets) {
-    if (name == info.name) {
-      chipset = info.chipset;
-      return true;
-    }
-  }
-  return false;
-}
-
 void power_on(const Profile& profile) {
   dev::owner.profile = profile;
   dev::owner.counters = {};

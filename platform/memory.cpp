@@ -24,7 +24,7 @@ void reset_memory() {
 }  // namespace dev
 
 uint8_t* linear(uint32_t physical) { return dev::low_memory.data() + (physical % dev::MEGABYTE); }
-const uint8_t* text_screen() { return linear(0xB8000); }
+const uint8_t* text_screen() { return linear(dev::TEXT_SCREEN); }
 
 namespace {
 // Each block carries its size in front of it, so the heap can keep the machine's memory limit.

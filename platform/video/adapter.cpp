@@ -15,12 +15,6 @@ namespace {
 constexpr uint32_t HALF = WINDOW_SIZE / 2;
 }
 
-const Card& card() {
-  static const Card* const cards[] = {&et4000_card, &et3000_card, &cirrus_card, &paradise_card, &ahead_card,
-                                      &trident_card, &genoa_card,  &poach_card,  &ati_card,      &vga_card};
-  return *cards[static_cast<int>(owner.profile.chipset)];
-}
-
 void bank_register_written() { ++owner.counters.bank_register_writes; }
 
 void bios_out(uint16_t port, uint8_t value) { video_port_write(port, value); }

@@ -4,6 +4,9 @@
 namespace pc::dev {
 namespace {
 
+constexpr uint16_t SEGMENT_SELECT_PORT = 0x3CD;
+constexpr CardRegister SEGMENT_SELECT{SEGMENT_SELECT_PORT};
+constexpr SplitBanks SEGMENTS{3};
 constexpr uint8_t SEGMENTS_OF_64KB = 0x40;
 
 uint8_t segment_select = SEGMENTS_OF_64KB;
@@ -17,50 +20,39 @@ uint8_t segment_select = SEGMENTS_OF_64KB;
 void decode() {
   const uint32_t configuration = segment_select >> 6;
   const uint32_t size = configuration == 0 ? 2 * WINDOW_SIZE : configuration == 1 ? WINDOW_SIZE : 0;
-  set_window_bases(((segment_select >> 3) & 0x07u) * size, (segment_select & 0x07u) * size);
+  set_window_bases(SEGMENTS.read_bank(segment_select) * size, SEGMENTS.write_bank(segment_select) * size);
 }
 
 void power_on() { segment_select = SEGMENTS_OF_64KB; }
 
 bool port_read(uint16_t port, uint8_t& value) {
-  if (port != 0x3CD) return false;
-  value = segment_select;
-  return true;
+  return own_port_read(port, SEGMENT_SELECT_PORT, segment_select, value);
 }
 
 bool port_write(uint16_t port, uint8_t value) {
-  if (port != 0x3CD) return false;
-  segment_select = value;
-  bank_register_written();
-  decode();
-  return true;
+  return own_port_write(port, SEGMENT_SELECT_PORT, segment_select, value, decode);
 }
 
-void bios_mode_set() { bios_out(0x3CD, SEGMENTS_OF_64KB); }
+void bios_mode_set() { SEGMENT_SELECT.bios_write(SEGMENTS_OF_64KB); }
 
 // VBE window A is the write segment, window B the read segment; the configuration is kept.
 bool bios_set_window(uint8_t window, uint32_t position) {
-  if (window > 1 || position > 0x07) return false;
-  const uint8_t now = bios_in(0x3CD);
-  const auto p = static_cast<uint8_t>(position);
-  bios_out(0x3CD, window == 0 ? static_cast<uint8_t>((now & 0xF8) | p) : static_cast<uint8_t>((now & 0xC7) | p << 3));
-  return true;
+  return SEGMENTS.bios_set_window(SEGMENT_SELECT, window, position);
 }
 
-uint32_t bios_window(uint8_t window) {
-  const uint8_t now = bios_in(0x3CD);
-  return window == 0 ? now & 0x07u : (now >> 3) & 0x07u;
-}
+uint32_t bios_window(uint8_t window) { return SEGMENTS.bios_window(SEGMENT_SELECT, window); }
 
 }  // namespace
 
-const Card et3000_card{power_on,
-                       port_read,
-                       port_write,
-                       bios_mode_set,
-                       bios_set_window,
-                       bios_window,
-                       {VBE_WINDOW_WRITE, VBE_WINDOW_READ, 64},
-                       {{0x2E, 640, 480}, {0x30, 800, 600}, {0, 0, 0}, {0, 0, 0}}};
+const Card et3000_card{
+    .power_on = power_on,
+    .port_read = port_read,
+    .port_write = port_write,
+    .bios_mode_set = bios_mode_set,
+    .bios_set_window = bios_set_window,
+    .bios_window = bios_window,
+    .vbe = {.window_a_attributes = VBE_WINDOW_WRITE, .window_b_attributes = VBE_WINDOW_READ, .granularity_kb = 64},
+    .modes = {{0x2E, 640, 480}, {0x30, 800, 600}, {0, 0, 0}, {0, 0, 0}},
+};
 
 }  // namespace pc::dev

@@ -4,56 +4,50 @@
 namespace pc::dev {
 namespace {
 
+constexpr uint16_t SEGMENT_SELECT_PORT = 0x3CD;
+constexpr CardRegister SEGMENT_SELECT{SEGMENT_SELECT_PORT};
+constexpr SplitBanks SEGMENTS{4};
+
 uint8_t segment_select = 0;
 
 // 3CDh Segment Select (read/write)
 //   bits 0-3  write segment: stores through the window go to video memory at 64 KB x this
 //   bits 4-7  read segment: loads through the window come from 64 KB x this
 void decode() {
-  set_window_bases((segment_select >> 4) * WINDOW_SIZE, (segment_select & 0x0Fu) * WINDOW_SIZE);
+  set_window_bases(SEGMENTS.read_bank(segment_select) * WINDOW_SIZE,
+                   SEGMENTS.write_bank(segment_select) * WINDOW_SIZE);
 }
 
 void power_on() { segment_select = 0; }
 
 bool port_read(uint16_t port, uint8_t& value) {
-  if (port != 0x3CD) return false;
-  value = segment_select;
-  return true;
+  return own_port_read(port, SEGMENT_SELECT_PORT, segment_select, value);
 }
 
 bool port_write(uint16_t port, uint8_t value) {
-  if (port != 0x3CD) return false;
-  segment_select = value;
-  bank_register_written();
-  decode();
-  return true;
+  return own_port_write(port, SEGMENT_SELECT_PORT, segment_select, value, decode);
 }
 
-void bios_mode_set() { bios_out(0x3CD, 0x00); }
+void bios_mode_set() { SEGMENT_SELECT.bios_write(0x00); }
 
 // VBE window A is the write segment, window B the read segment.
 bool bios_set_window(uint8_t window, uint32_t position) {
-  if (window > 1 || position > 0x0F) return false;
-  const uint8_t now = bios_in(0x3CD);
-  const auto p = static_cast<uint8_t>(position);
-  bios_out(0x3CD, window == 0 ? static_cast<uint8_t>((now & 0xF0) | p) : static_cast<uint8_t>((now & 0x0F) | p << 4));
-  return true;
+  return SEGMENTS.bios_set_window(SEGMENT_SELECT, window, position);
 }
 
-uint32_t bios_window(uint8_t window) {
-  const uint8_t now = bios_in(0x3CD);
-  return window == 0 ? now & 0x0Fu : now >> 4u;
-}
+uint32_t bios_window(uint8_t window) { return SEGMENTS.bios_window(SEGMENT_SELECT, window); }
 
 }  // namespace
 
-const Card et4000_card{power_on,
-                       port_read,
-                       port_write,
-                       bios_mode_set,
-                       bios_set_window,
-                       bios_window,
-                       {VBE_WINDOW_WRITE, VBE_WINDOW_READ, 64},
-                       {{0x2E, 640, 480}, {0x30, 800, 600}, {0x38, 1024, 768}, {0, 0, 0}}};
+const Card et4000_card{
+    .power_on = power_on,
+    .port_read = port_read,
+    .port_write = port_write,
+    .bios_mode_set = bios_mode_set,
+    .bios_set_window = bios_set_window,
+    .bios_window = bios_window,
+    .vbe = {.window_a_attributes = VBE_WINDOW_WRITE, .window_b_attributes = VBE_WINDOW_READ, .granularity_kb = 64},
+    .modes = {{0x2E, 640, 480}, {0x30, 800, 600}, {0x38, 1024, 768}, {0, 0, 0}},
+};
 
 }  // namespace pc::dev

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/clock.h"
+#include "platform/memory.h"
 #include "platform/owner.h"
 #include "platform/video/cards.h"
 
@@ -52,7 +53,7 @@ void enter_mode(uint16_t number, bool graphics, uint16_t width, uint16_t height,
   if (clear) {
     std::fill(video.vram.begin(), video.vram.end(), uint8_t{0});
     if (!graphics) {
-      uint8_t* text = linear(0xB8000);
+      uint8_t* text = linear(TEXT_SCREEN);
       for (int i = 0; i < 2000; ++i) {
         text[2 * i] = 0x20;
         text[2 * i + 1] = 0x07;
