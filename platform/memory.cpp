@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/devices.h"
+#include "platform/memory.h"
+#include "platform/owner.h"
+#include "platform/processor.h"
 
 namespace pc {
 namespace dev {
@@ -22,7 +24,7 @@ void reset_memory() {
 }  // namespace dev
 
 uint8_t* linear(uint32_t physical) { return dev::low_memory.data() + (physical % dev::MEGABYTE); }
-const uint8_t* text_screen() { return linear(0xB8000); }
+const uint8_t* text_screen() { return linear(dev::TEXT_SCREEN); }
 
 namespace {
 // Each block carries its size in front of it, so the heap can keep the machine's memory limit.
@@ -36,21 +38,21 @@ void reset_heap_use() { heap_in_use = 0; }
 }  // namespace dev
 
 void* mem_alloc(std::size_t bytes) {
-  if (dev::host.fail_allocation_in >= 0) {
-    if (dev::host.fail_allocation_in == 0) {
-      dev::host.fail_allocation_in = -1;
+  if (dev::owner.fail_allocation_in >= 0) {
+    if (dev::owner.fail_allocation_in == 0) {
+      dev::owner.fail_allocation_in = -1;
       return nullptr;
     }
-    --dev::host.fail_allocation_in;
+    --dev::owner.fail_allocation_in;
   }
-  const int64_t limit = static_cast<int64_t>(dev::host.profile.heap_kb) * 1024;
+  const int64_t limit = static_cast<int64_t>(dev::owner.profile.heap_kb) * 1024;
   if (bytes > static_cast<std::size_t>(limit) || heap_in_use + static_cast<int64_t>(bytes) > limit)
     return nullptr;  // more than the machine has
   auto* block = static_cast<uint8_t*>(std::malloc(bytes + BLOCK_HEADER));
   if (block == nullptr) return nullptr;
   std::memcpy(block, &bytes, sizeof bytes);
   heap_in_use += static_cast<int64_t>(bytes);
-  ++dev::host.live_allocations;
+  ++dev::owner.live_allocations;
   return block + BLOCK_HEADER;
 }
 
@@ -60,7 +62,7 @@ void mem_free(void* block) {
   std::size_t bytes;
   std::memcpy(&bytes, start, sizeof bytes);
   heap_in_use -= static_cast<int64_t>(bytes);
-  --dev::host.live_allocations;
+  --dev::owner.live_allocations;
   std::free(start);
 }
 

@@ -5,7 +5,10 @@
 // glyph) add up exactly; what is left below a nanosecond carries over to the next charge.
 #include <algorithm>
 
-#include "platform/devices.h"
+#include "platform/clock.h"
+#include "platform/pc.h"
+#include "platform/owner.h"
+#include "platform/processor.h"
 
 namespace pc {
 namespace dev {
@@ -20,7 +23,7 @@ uint64_t transfer_ps(std::size_t bytes, uint32_t bytes_per_second) {
 }
 
 uint16_t cycles_per_unit(Work kind) {
-  const Processor& cpu = host.profile.processor;
+  const Processor& cpu = owner.profile.processor;
   switch (kind) {
     case Work::stepped_pixels:
       return cpu.stepped_pixel_cycles;
@@ -43,17 +46,17 @@ void charge_ps(uint64_t picoseconds) {
 }
 
 uint64_t memory_ps(std::size_t bytes) {
-  const Processor& cpu = host.profile.processor;
+  const Processor& cpu = owner.profile.processor;
   if (cpu.clock_khz == 0) return 0;
   return transfer_ps(bytes, cpu.memory_bytes_per_second);
 }
 
-uint64_t bus_ps(std::size_t bytes) { return transfer_ps(bytes, host.profile.video_bus_bytes_per_second); }
+uint64_t bus_ps(std::size_t bytes) { return transfer_ps(bytes, owner.profile.video_bus_bytes_per_second); }
 
 }  // namespace dev
 
 void cpu_work(Work kind, uint32_t count) {
-  const uint32_t clock_khz = dev::host.profile.processor.clock_khz;
+  const uint32_t clock_khz = dev::owner.profile.processor.clock_khz;
   if (clock_khz == 0) return;
   const uint64_t cycles = uint64_t{count} * dev::cycles_per_unit(kind);
   dev::charge_ps(cycles / clock_khz * 1'000'000'000u + cycles % clock_khz * 1'000'000'000u / clock_khz);

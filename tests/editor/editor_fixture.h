@@ -30,24 +30,25 @@
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/screen_compare.h"
 #include "text/font_registry.h"
 #include "text/input_mode.h"
 #include "text/strings.h"
 
 namespace editor_test {
 
-constexpr uint32_t SCREEN_WIDTH = 640;
-constexpr uint32_t SCREEN_HEIGHT = 480;
-constexpr uint32_t SCREEN_BYTES = SCREEN_WIDTH * SCREEN_HEIGHT;
+using loupe_test::first_difference;
+using loupe_test::pixel;
+using loupe_test::screen;
+using loupe_test::Screen;
+using loupe_test::SCREEN_BYTES;
+using loupe_test::SCREEN_HEIGHT;
+using loupe_test::SCREEN_WIDTH;
 constexpr uint16_t LINE_X = 16;
 constexpr uint16_t LINE_Y = 100;
 
-using Screen = std::vector<uint8_t>;
 // The make codes of keys held together, pressed in order and released in reverse.
 using Chord = std::vector<uint8_t>;
-
-inline Screen screen() { return Screen(pc::video_memory(), pc::video_memory() + SCREEN_BYTES); }
-inline uint8_t pixel(uint32_t x, uint32_t y) { return pc::video_memory()[y * SCREEN_WIDTH + x]; }
 
 // A background in which every pixel differs from its neighbours and none is 0, so a cell put back
 // in the wrong place shows.
@@ -55,17 +56,6 @@ inline Screen pattern_screen() {
   Screen picture(SCREEN_BYTES);
   for (uint32_t i = 0; i < SCREEN_BYTES; ++i) picture[i] = static_cast<uint8_t>((i * 7 + i / SCREEN_WIDTH) % 200 + 30);
   return picture;
-}
-
-// "" when the screens agree, else the first pixel where they differ.
-inline std::string first_difference(const Screen& got, const Screen& expected) {
-  for (uint32_t i = 0; i < SCREEN_BYTES; ++i) {
-    if (got[i] != expected[i]) {
-      return "(" + std::to_string(i % SCREEN_WIDTH) + ", " + std::to_string(i / SCREEN_WIDTH) + "): " +
-             std::to_string(got[i]) + " instead of " + std::to_string(expected[i]);
-    }
-  }
-  return "";
 }
 
 // The bytes of a stored line (up to its terminating zero, see stored_line_length), as "84 20 ...".

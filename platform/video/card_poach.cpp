@@ -1,5 +1,5 @@
 // ZyMOS POACH: the bank in sequencer register 0Eh, three bits with bit 1 inverted.
-#include "platform/cards.h"
+#include "platform/video/cards.h"
 
 namespace pc::dev {
 namespace {
@@ -28,29 +28,31 @@ bool port_write(uint16_t port, uint8_t value) {
   return true;
 }
 
-void bios_mode_set() { bios_out_indexed(0x3C4, BANK, static_cast<uint8_t>((video.seq[BANK] & 0xF0) | 0x02)); }
+void bios_mode_set() { bios_out_indexed(SEQUENCER_INDEX, BANK, static_cast<uint8_t>((video.seq[BANK] & 0xF0) | 0x02)); }
 
 // One VBE window, A.
 bool bios_set_window(uint8_t window, uint32_t position) {
   if (window != 0 || position > 0x07) return false;
-  const uint8_t now = bios_in_indexed(0x3C4, BANK);
-  bios_out_indexed(0x3C4, BANK, static_cast<uint8_t>((now & 0xF0) | (position ^ 0x02)));
+  const uint8_t now = bios_in_indexed(SEQUENCER_INDEX, BANK);
+  bios_out_indexed(SEQUENCER_INDEX, BANK, static_cast<uint8_t>((now & 0xF0) | (position ^ 0x02)));
   return true;
 }
 
 uint32_t bios_window(uint8_t window) {
-  return window == 0 ? (bios_in_indexed(0x3C4, BANK) & 0x07u) ^ 0x02u : 0;
+  return window == 0 ? (bios_in_indexed(SEQUENCER_INDEX, BANK) & 0x07u) ^ 0x02u : 0;
 }
 
 }  // namespace
 
-const Card poach_card{power_on,
-                      port_read,
-                      port_write,
-                      bios_mode_set,
-                      bios_set_window,
-                      bios_window,
-                      {VBE_WINDOW_READ_WRITE, 0, 64},
-                      {{0x5D, 640, 480}, {0x5E, 800, 600}, {0, 0, 0}, {0, 0, 0}}};
+const Card poach_card{
+    .power_on = power_on,
+    .port_read = port_read,
+    .port_write = port_write,
+    .bios_mode_set = bios_mode_set,
+    .bios_set_window = bios_set_window,
+    .bios_window = bios_window,
+    .vbe = {.window_a_attributes = VBE_WINDOW_READ_WRITE, .window_b_attributes = 0, .granularity_kb = 64},
+    .modes = {{0x5D, 640, 480}, {0x5E, 800, 600}, {0, 0, 0}, {0, 0, 0}},
+};
 
 }  // namespace pc::dev

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/devices.h"
+#include "platform/memory.h"
+#include "platform/owner.h"
+#include "platform/processor.h"
+#include "platform/video/video.h"
 
 namespace pc {
 namespace detail {
@@ -42,7 +45,7 @@ void for_each_run(Byte* const (&halves)[2], uint32_t offset, std::size_t n, Piec
 // Bus time for the bytes moved; with a free bus (as benchmarks and --speed max run) not even a
 // call, since the window is moved through a row at a time.
 inline void charge_window_bytes(std::size_t bytes) {
-  if (dev::host.profile.video_bus_bytes_per_second != 0) dev::charge_bus(bytes);
+  if (dev::owner.profile.video_bus_bytes_per_second != 0) dev::charge_bus(bytes);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Cirrus Logic CL-GD542x: the window's offset registers in the graphics controller, in granules
 // of 4 KB (or 16 KB), one window or two halves.
-#include "platform/cards.h"
+#include "platform/video/cards.h"
 
 namespace pc::dev {
 namespace {
@@ -60,31 +60,33 @@ bool port_write(uint16_t port, uint8_t value) {
 
 // The BIOS opens the extensions for its extended modes and leaves them open.
 void bios_mode_set() {
-  bios_out_indexed(0x3C4, UNLOCK, UNLOCKED);
-  bios_out_indexed(0x3CE, MODE_EXTENSIONS, 0x00);
-  bios_out_indexed(0x3CE, OFFSET_1, 0x00);
-  bios_out_indexed(0x3CE, OFFSET_0, 0x00);
+  bios_out_indexed(SEQUENCER_INDEX, UNLOCK, UNLOCKED);
+  bios_out_indexed(GRAPHICS_INDEX, MODE_EXTENSIONS, 0x00);
+  bios_out_indexed(GRAPHICS_INDEX, OFFSET_1, 0x00);
+  bios_out_indexed(GRAPHICS_INDEX, OFFSET_0, 0x00);
 }
 
 // One VBE window, A, in 4 KB granules.
 bool bios_set_window(uint8_t window, uint32_t position) {
   if (window != 0 || position > 0xFF) return false;
-  bios_out_indexed(0x3C4, UNLOCK, UNLOCKED);
-  bios_out_indexed(0x3CE, OFFSET_0, static_cast<uint8_t>(position));
+  bios_out_indexed(SEQUENCER_INDEX, UNLOCK, UNLOCKED);
+  bios_out_indexed(GRAPHICS_INDEX, OFFSET_0, static_cast<uint8_t>(position));
   return true;
 }
 
-uint32_t bios_window(uint8_t window) { return window == 0 ? bios_in_indexed(0x3CE, OFFSET_0) : 0; }
+uint32_t bios_window(uint8_t window) { return window == 0 ? bios_in_indexed(GRAPHICS_INDEX, OFFSET_0) : 0; }
 
 }  // namespace
 
-const Card cirrus_card{power_on,
-                       port_read,
-                       port_write,
-                       bios_mode_set,
-                       bios_set_window,
-                       bios_window,
-                       {VBE_WINDOW_READ_WRITE, 0, 4},
-                       {{0x5F, 640, 480}, {0x5C, 800, 600}, {0x60, 1024, 768}, {0x6D, 1280, 1024}}};
+const Card cirrus_card{
+    .power_on = power_on,
+    .port_read = port_read,
+    .port_write = port_write,
+    .bios_mode_set = bios_mode_set,
+    .bios_set_window = bios_set_window,
+    .bios_window = bios_window,
+    .vbe = {.window_a_attributes = VBE_WINDOW_READ_WRITE, .window_b_attributes = 0, .granularity_kb = 4},
+    .modes = {{0x5F, 640, 480}, {0x5C, 800, 600}, {0x60, 1024, 768}, {0x6D, 1280, 1024}},
+};
 
 }  // namespace pc::dev

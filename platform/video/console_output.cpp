@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/devices.h"
+#include "platform/memory.h"
+#include "platform/video/video.h"
 
 namespace pc::dev {
 
 namespace {
 
-constexpr uint32_t TEXT_SCREEN = 0xB8000;
 constexpr int TAB_WIDTH = 8;
 constexpr uint8_t BLANK = 0x20;
 constexpr uint8_t NORMAL_ATTRIBUTE = 0x07;

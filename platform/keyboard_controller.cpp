@@ -10,18 +10,18 @@
 //   set acknowledges the keyboard on the XT; the AT ignores it). Port 64h, read: status, bit 0
 //   output buffer full, bit 2 system flag, bit 3 last write was a command, bit 4 keyboard not
 //   inhibited.
-#include "platform/devices.h"
+#include "platform/clock.h"
+#include "platform/interrupt_controller.h"
+#include "platform/interrupts.h"
+#include "platform/keyboard_controller.h"
+#include "platform/owner.h"
 
 namespace pc {
 namespace dev {
+
+KeyboardController keyboard;
+
 namespace {
-struct Keyboard {
-  std::deque<uint8_t> sending;  // bytes the keyboard has still to send
-  bool output_full = false;
-  uint8_t output = 0;           // what port 60h reads
-  uint8_t port61 = 0x0C;
-};
-Keyboard keyboard;
 
 void fill_output_buffer() {
   if (keyboard.output_full || keyboard.sending.empty()) return;
@@ -41,7 +41,7 @@ uint8_t read_output_buffer() {
 }
 }  // namespace
 
-void reset_keyboard() { keyboard = Keyboard{}; }
+void reset_keyboard() { keyboard = KeyboardController{}; }
 
 bool keyboard_port_read(uint16_t port, uint8_t& value) {
   if (port == 0x60) {
@@ -68,7 +68,7 @@ bool keyboard_port_write(uint16_t port, uint8_t value) {
 }
 
 void keyboard_interrupt() {
-  const FarPointer vector = irq.vectors[0x09];
+  const FarPointer vector = cpu_interrupts.vectors[0x09];
   if (is_program_routine(vector)) {
     call_interrupt_routine(vector);  // the program's handler reads the byte and acknowledges it
     return;

@@ -1,7 +1,7 @@
 // A card of no family the program knows (the plain VGA of --adapter vga and vesa): its window
 // register sits at a sequencer index no family's routine writes, so only its own VBE BIOS moves
 // the window, and its BIOS knows no 256-colour modes beyond mode 13h.
-#include "platform/cards.h"
+#include "platform/video/cards.h"
 
 namespace pc::dev {
 namespace {
@@ -26,25 +26,27 @@ bool port_write(uint16_t port, uint8_t value) {
   return true;
 }
 
-void bios_mode_set() { bios_out_indexed(0x3C4, WINDOW_POSITION, 0x00); }
+void bios_mode_set() { bios_out_indexed(SEQUENCER_INDEX, WINDOW_POSITION, 0x00); }
 
 bool bios_set_window(uint8_t window, uint32_t position) {
   if (window != 0 || position > 0xFF) return false;
-  bios_out_indexed(0x3C4, WINDOW_POSITION, static_cast<uint8_t>(position));
+  bios_out_indexed(SEQUENCER_INDEX, WINDOW_POSITION, static_cast<uint8_t>(position));
   return true;
 }
 
-uint32_t bios_window(uint8_t window) { return window == 0 ? bios_in_indexed(0x3C4, WINDOW_POSITION) : 0; }
+uint32_t bios_window(uint8_t window) { return window == 0 ? bios_in_indexed(SEQUENCER_INDEX, WINDOW_POSITION) : 0; }
 
 }  // namespace
 
-const Card vga_card{power_on,
-                    port_read,
-                    port_write,
-                    bios_mode_set,
-                    bios_set_window,
-                    bios_window,
-                    {VBE_WINDOW_READ_WRITE, 0, 64},
-                    {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}};
+const Card vga_card{
+    .power_on = power_on,
+    .port_read = port_read,
+    .port_write = port_write,
+    .bios_mode_set = bios_mode_set,
+    .bios_set_window = bios_set_window,
+    .bios_window = bios_window,
+    .vbe = {.window_a_attributes = VBE_WINDOW_READ_WRITE, .window_b_attributes = 0, .granularity_kb = 64},
+    .modes = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+};
 
 }  // namespace pc::dev

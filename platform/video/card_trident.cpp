@@ -1,6 +1,6 @@
 // Trident TVGA 8900: the sequencer's old and new register sets, and the bank in the new Mode
 // Control 1 register with its bit 1 inverted.
-#include "platform/cards.h"
+#include "platform/video/cards.h"
 
 namespace pc::dev {
 namespace {
@@ -60,34 +60,36 @@ bool port_write(uint16_t port, uint8_t value) {
 
 // The BIOS leaves the new register set in force, at bank 0.
 void bios_mode_set() {
-  bios_in_indexed(0x3C4, HARDWARE_VERSION);
-  bios_out_indexed(0x3C4, MODE_CONTROL, 0x02);
+  bios_in_indexed(SEQUENCER_INDEX, HARDWARE_VERSION);
+  bios_out_indexed(SEQUENCER_INDEX, MODE_CONTROL, 0x02);
 }
 
 // One VBE window, A.
 bool bios_set_window(uint8_t window, uint32_t position) {
   if (window != 0 || position > 0x0F) return false;
-  bios_in_indexed(0x3C4, HARDWARE_VERSION);
-  const uint8_t now = bios_in_indexed(0x3C4, MODE_CONTROL);
-  bios_out_indexed(0x3C4, MODE_CONTROL, static_cast<uint8_t>((now & 0xF0) | (position ^ 0x02)));
+  bios_in_indexed(SEQUENCER_INDEX, HARDWARE_VERSION);
+  const uint8_t now = bios_in_indexed(SEQUENCER_INDEX, MODE_CONTROL);
+  bios_out_indexed(SEQUENCER_INDEX, MODE_CONTROL, static_cast<uint8_t>((now & 0xF0) | (position ^ 0x02)));
   return true;
 }
 
 uint32_t bios_window(uint8_t window) {
   if (window != 0) return 0;
-  bios_in_indexed(0x3C4, HARDWARE_VERSION);
-  return (bios_in_indexed(0x3C4, MODE_CONTROL) & 0x0Fu) ^ 0x02u;
+  bios_in_indexed(SEQUENCER_INDEX, HARDWARE_VERSION);
+  return (bios_in_indexed(SEQUENCER_INDEX, MODE_CONTROL) & 0x0Fu) ^ 0x02u;
 }
 
 }  // namespace
 
-const Card trident_card{power_on,
-                        port_read,
-                        port_write,
-                        bios_mode_set,
-                        bios_set_window,
-                        bios_window,
-                        {VBE_WINDOW_READ_WRITE, 0, 64},
-                        {{0x5D, 640, 480}, {0x5E, 800, 600}, {0x62, 1024, 768}, {0, 0, 0}}};
+const Card trident_card{
+    .power_on = power_on,
+    .port_read = port_read,
+    .port_write = port_write,
+    .bios_mode_set = bios_mode_set,
+    .bios_set_window = bios_set_window,
+    .bios_window = bios_window,
+    .vbe = {.window_a_attributes = VBE_WINDOW_READ_WRITE, .window_b_attributes = 0, .granularity_kb = 64},
+    .modes = {{0x5D, 640, 480}, {0x5E, 800, 600}, {0x62, 1024, 768}, {0, 0, 0}},
+};
 
 }  // namespace pc::dev

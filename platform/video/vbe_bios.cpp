@@ -3,9 +3,11 @@
 // and window control (4F05h), which programs the card through its own registers (cards.h).
 // They answer only when the profile has them and the ROM that carries them is there.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
-#include "platform/cards.h"
+#include "platform/owner.h"
+#include "platform/video/cards.h"
 
 namespace pc {
 namespace dev {
@@ -28,7 +30,7 @@ struct VbeMode {
 constexpr VbeMode vbe_modes[] = {
     {0x100, 640, 400}, {0x101, 640, 480}, {0x103, 800, 600}, {0x105, 1024, 768}, {0x107, 1280, 1024}};
 
-bool present() { return host.profile.vbe && video_rom_address() != 0; }
+bool present() { return owner.profile.vbe && video_rom_address() != 0; }
 
 uint16_t rom_segment() { return static_cast<uint16_t>(video_rom_address() >> 4); }
 
@@ -39,7 +41,7 @@ const VbeMode* find_mode(uint16_t number) {
 }
 
 bool refused(uint16_t number) {
-  const auto& list = host.profile.vbe_refused_modes;
+  const auto& list = owner.profile.vbe_refused_modes;
   return std::find(list.begin(), list.end(), number) != list.end();
 }
 
@@ -53,21 +55,65 @@ void put_word(uint8_t* at, uint16_t value) {
   at[0] = static_cast<uint8_t>(value);
   at[1] = static_cast<uint8_t>(value >> 8);
 }
-void put_far_pointer(uint8_t* at, uint16_t segment, uint16_t offset) {
-  put_word(at, offset);
-  put_word(at + 2, segment);
-}
+
+// The blocks the standard lays out byte by byte, in the machine's little-endian order.
+static_assert(std::endian::native == std::endian::little);
+
+struct [[gnu::packed]] RealModePointer {
+  uint16_t offset, segment;
+};
+
+// 4F00h's VbeInfoBlock.
+struct [[gnu::packed]] VbeInfoBlock {
+  char signature[4];            // "VESA"
+  uint16_t version;             // BCD: 0102h for 1.2
+  RealModePointer oem_string;
+  uint32_t capabilities;        // 0: a DAC of 6 bits per colour
+  RealModePointer mode_list;    // FFFFh-terminated
+  uint16_t total_memory;        // in 64 KB blocks
+  uint8_t reserved[236];
+};
+static_assert(sizeof(VbeInfoBlock) == 256);
+
+// 4F01h's ModeInfoBlock, as far as version 1.2 fills it.
+struct [[gnu::packed]] ModeInfoBlock {
+  uint16_t mode_attributes;     // bit 0 supported, 1 extended information, 3 colour, 4 graphics
+  uint8_t window_a_attributes;  // bit 0 present, bit 1 readable, bit 2 writeable
+  uint8_t window_b_attributes;
+  uint16_t window_granularity_kb;
+  uint16_t window_size_kb;
+  uint16_t window_a_segment;
+  uint16_t window_b_segment;    // 0: there is no window B
+  RealModePointer window_function;
+  uint16_t bytes_per_scan_line;
+  uint16_t x_resolution, y_resolution;
+  uint8_t x_char_size, y_char_size;
+  uint8_t planes;
+  uint8_t bits_per_pixel;
+  uint8_t banks;                // of scan lines
+  uint8_t memory_model;         // 4: packed pixel
+  uint8_t bank_size_kb;
+  uint8_t image_pages;          // beyond the first
+  uint8_t reserved_one;         // 1, as the standard asks
+  uint8_t reserved[225];
+};
+static_assert(sizeof(ModeInfoBlock) == 256);
+
+constexpr uint16_t MODE_SUPPORTED = 0x01;
+constexpr uint16_t MODE_EXTENDED_INFORMATION = 0x02;
+constexpr uint16_t MODE_COLOUR = 0x08;
+constexpr uint16_t MODE_GRAPHICS = 0x10;
+constexpr uint8_t PACKED_PIXEL = 4;
 
 // 4F00h: the VbeInfoBlock at ES:DI.
 void controller_info(Registers& regs, uint16_t es) {
-  uint8_t* info = real_mode_address(es, regs.edi);
-  std::memset(info, 0, 256);
-  std::memcpy(info, "VESA", 4);
-  put_word(info + 4, 0x0102);  // version 1.2
-  put_far_pointer(info + 6, rom_segment(), OEM_STRING);
-  // Capabilities (bytes 10-13): 0, a DAC of 6 bits per colour.
-  put_far_pointer(info + 14, rom_segment(), MODE_LIST);
-  put_word(info + 18, static_cast<uint16_t>(video.vram_size / 65536));  // in 64 KB blocks
+  VbeInfoBlock info{};
+  std::memcpy(info.signature, "VESA", 4);
+  info.version = 0x0102;
+  info.oem_string = {OEM_STRING, rom_segment()};
+  info.mode_list = {MODE_LIST, rom_segment()};
+  info.total_memory = static_cast<uint16_t>(video.vram_size / 65536);
+  std::memcpy(real_mode_address(es, regs.edi), &info, sizeof info);
   regs.set_ax(VBE_OK);
 }
 
@@ -79,31 +125,31 @@ void mode_info(Registers& regs, uint16_t es) {
     return;
   }
   const VbeWindows& windows = card().vbe;
-  uint8_t* info = real_mode_address(es, regs.edi);
-  std::memset(info, 0, 256);
-  // Attributes: supported (when it fits and is not refused), extended information, colour,
-  // graphics.
+  // Supported when it fits and is not refused.
   const bool usable = fits(*m) && !refused(m->number);
-  put_word(info + 0, static_cast<uint16_t>((usable ? 0x01 : 0x00) | 0x02 | 0x08 | 0x10));
-  info[2] = windows.window_a_attributes;
-  info[3] = windows.window_b_attributes;
-  put_word(info + 4, windows.granularity_kb);
-  put_word(info + 6, 64);  // window size in KB
-  put_word(info + 8, 0xA000);
-  put_word(info + 10, windows.window_b_attributes != 0 ? 0xA000 : 0);
-  put_far_pointer(info + 12, rom_segment(), WINDOW_FUNCTION);
-  put_word(info + 16, m->width);  // bytes per scan line
-  put_word(info + 18, m->width);
-  put_word(info + 20, m->height);
-  info[22] = 8;   // character cell width
-  info[23] = 16;  // and height
-  info[24] = 1;   // planes
-  info[25] = 8;   // bits per pixel
-  info[26] = 1;   // banks (of scan lines)
-  info[27] = 4;   // memory model: packed pixel
-  info[28] = 0;   // bank size
-  info[29] = static_cast<uint8_t>(std::max<uint32_t>(1, video.vram_size / (uint32_t{m->width} * m->height)) - 1);
-  info[30] = 1;   // reserved, 1 as the standard asks
+  ModeInfoBlock info{};
+  info.mode_attributes =
+      static_cast<uint16_t>((usable ? MODE_SUPPORTED : 0) | MODE_EXTENDED_INFORMATION | MODE_COLOUR | MODE_GRAPHICS);
+  info.window_a_attributes = windows.window_a_attributes;
+  info.window_b_attributes = windows.window_b_attributes;
+  info.window_granularity_kb = windows.granularity_kb;
+  info.window_size_kb = 64;
+  info.window_a_segment = 0xA000;
+  info.window_b_segment = windows.window_b_attributes != 0 ? 0xA000 : 0;
+  info.window_function = {WINDOW_FUNCTION, rom_segment()};
+  info.bytes_per_scan_line = m->width;
+  info.x_resolution = m->width;
+  info.y_resolution = m->height;
+  info.x_char_size = 8;
+  info.y_char_size = 16;
+  info.planes = 1;
+  info.bits_per_pixel = 8;
+  info.banks = 1;
+  info.memory_model = PACKED_PIXEL;
+  info.bank_size_kb = 0;
+  info.image_pages = static_cast<uint8_t>(std::max<uint32_t>(1, video.vram_size / (uint32_t{m->width} * m->height)) - 1);
+  info.reserved_one = 1;
+  std::memcpy(real_mode_address(es, regs.edi), &info, sizeof info);
   regs.set_ax(VBE_OK);
 }
 

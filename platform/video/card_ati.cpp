@@ -2,11 +2,13 @@
 // the bank in register B2h, single or dual paging.
 #include <array>
 
-#include "platform/cards.h"
+#include "platform/video/cards.h"
 
 namespace pc::dev {
 namespace {
 
+constexpr uint16_t EXTENDED_INDEX = 0x1CE;  // and the data port after it
+constexpr uint16_t EXTENDED_DATA = 0x1CF;
 constexpr uint8_t PAGE_SELECT = 0xB2;
 constexpr uint8_t PAGING = 0xBE;
 
@@ -32,11 +34,11 @@ void decode() {
 void power_on() { registers = Registers{}; }
 
 bool port_read(uint16_t port, uint8_t& value) {
-  if (port == 0x1CE) {
+  if (port == EXTENDED_INDEX) {
     value = registers.index;
     return true;
   }
-  if (port == 0x1CF) {
+  if (port == EXTENDED_DATA) {
     value = registers.extended[registers.index];
     return true;
   }
@@ -44,11 +46,11 @@ bool port_read(uint16_t port, uint8_t& value) {
 }
 
 bool port_write(uint16_t port, uint8_t value) {
-  if (port == 0x1CE) {
+  if (port == EXTENDED_INDEX) {
     registers.index = value;
     return true;
   }
-  if (port != 0x1CF) return false;
+  if (port != EXTENDED_DATA) return false;
   registers.extended[registers.index] = value;
   if (registers.index == PAGE_SELECT) bank_register_written();
   if (registers.index == PAGE_SELECT || registers.index == PAGING) decode();
@@ -56,31 +58,33 @@ bool port_write(uint16_t port, uint8_t value) {
 }
 
 void bios_mode_set() {
-  bios_out_indexed(0x1CE, PAGING, static_cast<uint8_t>(bios_in_indexed(0x1CE, PAGING) & ~0x08));
-  bios_out_indexed(0x1CE, PAGE_SELECT, 0x00);
+  bios_out_indexed(EXTENDED_INDEX, PAGING, static_cast<uint8_t>(bios_in_indexed(EXTENDED_INDEX, PAGING) & ~0x08));
+  bios_out_indexed(EXTENDED_INDEX, PAGE_SELECT, 0x00);
 }
 
 // One VBE window, A (single paging).
 bool bios_set_window(uint8_t window, uint32_t position) {
   if (window != 0 || position > 0x0F) return false;
-  const uint8_t now = bios_in_indexed(0x1CE, PAGE_SELECT);
-  bios_out_indexed(0x1CE, PAGE_SELECT, static_cast<uint8_t>((now & 0xE1) | position << 1));
+  const uint8_t now = bios_in_indexed(EXTENDED_INDEX, PAGE_SELECT);
+  bios_out_indexed(EXTENDED_INDEX, PAGE_SELECT, static_cast<uint8_t>((now & 0xE1) | position << 1));
   return true;
 }
 
 uint32_t bios_window(uint8_t window) {
-  return window == 0 ? (bios_in_indexed(0x1CE, PAGE_SELECT) >> 1) & 0x0Fu : 0;
+  return window == 0 ? (bios_in_indexed(EXTENDED_INDEX, PAGE_SELECT) >> 1) & 0x0Fu : 0;
 }
 
 }  // namespace
 
-const Card ati_card{power_on,
-                    port_read,
-                    port_write,
-                    bios_mode_set,
-                    bios_set_window,
-                    bios_window,
-                    {VBE_WINDOW_READ_WRITE, 0, 64},
-                    {{0x62, 640, 480}, {0x63, 800, 600}, {0, 0, 0}, {0, 0, 0}}};
+const Card ati_card{
+    .power_on = power_on,
+    .port_read = port_read,
+    .port_write = port_write,
+    .bios_mode_set = bios_mode_set,
+    .bios_set_window = bios_set_window,
+    .bios_window = bios_window,
+    .vbe = {.window_a_attributes = VBE_WINDOW_READ_WRITE, .window_b_attributes = 0, .granularity_kb = 64},
+    .modes = {{0x62, 640, 480}, {0x63, 800, 600}, {0, 0, 0}, {0, 0, 0}},
+};
 
 }  // namespace pc::dev

@@ -2,7 +2,8 @@
 // register 1 with the vertical retrace bit, and the sequencer and graphics controller register
 // files through which the cards' extension registers are reached. Every access is offered to the
 // profile's card first (cards.h).
-#include "platform/cards.h"
+#include "platform/clock.h"
+#include "platform/video/cards.h"
 
 namespace pc {
 namespace dev {
@@ -62,16 +63,16 @@ bool video_port_read(uint16_t port, uint8_t& value) {
     case 0x3BA:
       value = input_status();
       return true;
-    case 0x3C4:
+    case SEQUENCER_INDEX:
       value = video.seq_index;
       return true;
-    case 0x3C5:
+    case SEQUENCER_DATA:
       value = video.seq[video.seq_index];
       return true;
-    case 0x3CE:
+    case GRAPHICS_INDEX:
       value = video.gr_index;
       return true;
-    case 0x3CF:
+    case GRAPHICS_DATA:
       value = video.gr[video.gr_index];
       return true;
     default:
@@ -101,16 +102,16 @@ bool video_port_write(uint16_t port, uint8_t value) {
         ++video.dac_address;
       }
       return true;
-    case 0x3C4:
+    case SEQUENCER_INDEX:
       video.seq_index = value;
       return true;
-    case 0x3C5:
+    case SEQUENCER_DATA:
       video.seq[video.seq_index] = value;
       return true;
-    case 0x3CE:
+    case GRAPHICS_INDEX:
       video.gr_index = value;
       return true;
-    case 0x3CF:
+    case GRAPHICS_DATA:
       video.gr[video.gr_index] = value;
       return true;
     default:

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/cards.h"
+#include "platform/owner.h"
+#include "platform/video/cards.h"
 
 namespace pc {
 namespace dev {
@@ -14,13 +15,7 @@ namespace {
 constexpr uint32_t HALF = WINDOW_SIZE / 2;
 }
 
-const Card& card() {
-  static const Card* const cards[] = {&et4000_card, &et3000_card, &cirrus_card, &paradise_card, &ahead_card,
-                                      &trident_card, &genoa_card,  &poach_card,  &ati_card,      &vga_card};
-  return *cards[static_cast<int>(host.profile.chipset)];
-}
-
-void bank_register_written() { ++host.counters.bank_register_writes; }
+void bank_register_written() { ++owner.counters.bank_register_writes; }
 
 void bios_out(uint16_t port, uint8_t value) { video_port_write(port, value); }
 
@@ -86,7 +81,7 @@ void place_window() {
 }
 
 void reset_video() {
-  const uint32_t kb = std::clamp<uint32_t>(host.profile.vram_kb, 256, 8192);
+  const uint32_t kb = std::clamp<uint32_t>(owner.profile.vram_kb, 256, 8192);
   video = Video{};
   video.vram_size = kb * 1024;
   video.vram.assign(video.vram_size + WINDOW_SIZE, 0);  // room for the mirror of the start

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/cards.h"
+#include "platform/clock.h"
+#include "platform/memory.h"
+#include "platform/owner.h"
+#include "platform/video/cards.h"
 
 namespace pc {
 namespace dev {
@@ -50,7 +53,7 @@ void enter_mode(uint16_t number, bool graphics, uint16_t width, uint16_t height,
   if (clear) {
     std::fill(video.vram.begin(), video.vram.end(), uint8_t{0});
     if (!graphics) {
-      uint8_t* text = linear(0xB8000);
+      uint8_t* text = linear(TEXT_SCREEN);
       for (int i = 0; i < 2000; ++i) {
         text[2 * i] = 0x20;
         text[2 * i + 1] = 0x07;
@@ -82,7 +85,7 @@ bool set_bios_mode(uint8_t number, bool clear) {
 }
 
 uint32_t video_rom_address() {
-  const uint32_t at = host.profile.rom_address;
+  const uint32_t at = owner.profile.rom_address;
   return at == 0xC0000 || at == 0xD0000 || at == 0xE0000 ? at : 0;
 }
 
@@ -125,10 +128,10 @@ void build_video_rom() {
   // Filler that spells nothing: alternating code-like bytes outside the letter range.
   for (uint32_t i = 5; i < 0x8000; ++i) rom[i] = static_cast<uint8_t>((i * 7) % 64 + 0x80);
   std::string text = "IBM compatible VGA BIOS ";
-  const std::string signature = host.profile.custom_rom_signature
-                                    ? host.profile.rom_signature
-                                    : std::string(chipset_rom_signature(host.profile.chipset));
-  if (host.profile.chipset == Chipset::ati && !host.profile.custom_rom_signature) {
+  const std::string signature = owner.profile.custom_rom_signature
+                                    ? owner.profile.rom_signature
+                                    : std::string(chipset_rom_signature(owner.profile.chipset));
+  if (owner.profile.chipset == Chipset::ati && !owner.profile.custom_rom_signature) {
     // This family's ROM carries its number at offset 31h.
     std::memcpy(rom + 0x31, signature.data(), signature.size());
   } else {
