@@ -64,7 +64,7 @@ void describe_unloadable_picture(const char* file_name, char* line, std::size_t 
       break;
   }
   if (pcx_fault == PCX_FAULT_NO_PALETTE) {
-    std::snprintf(line, size, "%s: the pixels end early and no palette block follows them (the file is cut short)",
+    std::snprintf(line, size, "%s: cut short: the pixels end early and no palette block follows them",
                   file_name);
   } else {
     std::snprintf(line, size, "%s: no memory for the %u x %u picture", file_name,

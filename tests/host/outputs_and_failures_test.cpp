@@ -241,7 +241,7 @@ TEST_F(Outputs, FaultsOfTheDataFilesGiveOneLineEach) {
   copy("tafi3.pcx", 5000);
   r = run("--headless --timeout 0.5" + dir);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(lines_with(r.output, "tafi3.pcx: the pixels end early and no palette block follows them"), 1u) << r.output;
+  EXPECT_EQ(lines_with(r.output, "tafi3.pcx: cut short: the pixels end early and no palette block follows them"), 1u) << r.output;
   EXPECT_EQ(lines_with(r.output, "warning"), 0u) << r.output;
   // A PNG under the picture's name is not taken for a PCX file with odd fields.
   fs::copy_file(std::string(LOUPE_SOURCE_DIR) + "/docs/demo.png", file("tafi3.pcx"), fs::copy_options::overwrite_existing);
