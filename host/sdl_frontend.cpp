@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include <SDL_scancode.h>
 
+#include "app/observation.h"
 #include "host/bus_speeds.h"
 #include "host/png_writer.h"
 #include "host/screen_image.h"
@@ -143,6 +145,7 @@ void SdlFrontend::start() {
   quit_requested_ = screenshot_wanted_ = handed_ = fast_forward_ = false;
   held_input_.clear();
   screens_handed_ = title_mark_handed_ = 0;
+  title_mark_frames_ = observe_system().lens_frames_shown;
   title_mark_emulated_ = pc::now_ns();
   title_mark_host_ = std::chrono::steady_clock::now();
   figures_.clear();
@@ -287,14 +290,21 @@ void SdlFrontend::update_title(bool now) {
   if (host_now - title_mark_host_ >= TITLE_INTERVAL) {
     const double host_seconds = std::chrono::duration<double>(host_now - title_mark_host_).count();
     const double emulated_seconds = static_cast<double>(pc::now_ns() - title_mark_emulated_) / 1e9;
-    char figures[64];
-    std::snprintf(figures, sizeof figures, "%.0f frames/s, %.2fx",
-                  static_cast<double>(screens_handed_ - title_mark_handed_) / host_seconds,
+    // The frames the program itself drew (the demonstration's views) per emulated second: how
+    // fast it runs on this machine, whatever the host shows of it. The playground counts none.
+    const uint32_t frames = observe_system().lens_frames_shown;
+    char figures[80] = {};
+    if (frames != 0 && emulated_seconds > 0) {
+      std::snprintf(figures, sizeof figures, "%.1f frames/s, ",
+                    static_cast<double>(frames - title_mark_frames_) / emulated_seconds);
+    }
+    std::snprintf(figures + std::strlen(figures), sizeof figures - std::strlen(figures), "%.2fx real time",
                   emulated_seconds / host_seconds);
     figures_ = figures;
     title_mark_host_ = host_now;
     title_mark_emulated_ = pc::now_ns();
     title_mark_handed_ = screens_handed_;
+    title_mark_frames_ = frames;
     now = true;
   }
   if (!now) return;
@@ -347,6 +357,7 @@ void SdlFrontend::wait_while_paused() {
   title_mark_host_ = std::chrono::steady_clock::now();
   title_mark_emulated_ = pc::now_ns();
   title_mark_handed_ = screens_handed_;
+  title_mark_frames_ = observe_system().lens_frames_shown;
   update_title(true);
 }
 

@@ -142,7 +142,8 @@ class SdlFrontend final : public Frontend {
   std::chrono::steady_clock::time_point title_mark_host_{};
   uint64_t title_mark_emulated_ = 0;
   uint64_t title_mark_handed_ = 0;
-  std::string figures_;  // "57 frames/s, 1.00x"
+  uint32_t title_mark_frames_ = 0;  // the demonstration's frames (app/observation.h)
+  std::string figures_;  // "7.0 frames/s, 1.00x real time"
   std::string title_;
 };
 

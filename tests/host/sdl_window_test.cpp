@@ -18,10 +18,12 @@
 #include <functional>
 #include <future>
 #include <optional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/demonstration.h"
 #include "host/png_writer.h"
 #include "host/screen_image.h"
 #include "host/script.h"
@@ -619,21 +621,28 @@ TEST_P(WindowTest, TheSharpFitFillsTheHeightAndKeepsEachPixelsColour) {
   EXPECT_EQ(wrong, 0);
 }
 
-TEST_P(WindowTest, TheTitleCountsFramesAndSpeedOnceASecond) {
+// The title's frames are the program's own (the demonstration's views), per emulated second,
+// beside the emulated speed against real time.
+TEST_P(WindowTest, TheTitleCountsTheProgramsFramesAndTheSpeedOnceASecond) {
   open();
   show_test_picture();
+  const uint64_t start_ns = pc::now_ns();
   // Real time would take a second of waiting; the figures are of host time in any case.
   for (int i = 0; i < 30; ++i) {
     pc::outportb(0x3C8, 0);
     pc::outportb(0x3C9, static_cast<uint8_t>(i));
+    if (i % 2 == 0) ++lens_frames_shown;  // the program shows a frame every 80 ms
     run_ms(40);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   run_ms(20);
+  const double emulated_seconds = static_cast<double>(pc::now_ns() - start_ns) / 1e9;
   const std::string title = frontend_.title();
   EXPECT_EQ(title.rfind("Loupe - et4000, 486DX2-66, 16-bit ISA 3 MB/s, virtual time - ", 0), 0u) << title;
-  EXPECT_NE(title.find(" frames/s, "), std::string::npos) << title;
-  EXPECT_NE(title.find("x - Ctrl+F1 keys"), std::string::npos) << title;
+  std::smatch figures;
+  ASSERT_TRUE(std::regex_search(title, figures, std::regex(" - ([0-9.]+) frames/s, [0-9.]+x real time - Ctrl\\+F1 keys$")))
+      << title;
+  EXPECT_NEAR(std::stod(figures[1].str()), 15 / emulated_seconds, 0.6) << title;
   tap_hotkey(SDL_SCANCODE_F1, KMOD_LCTRL);
   run_ms(20);
   EXPECT_EQ(ask<std::string>([](host::SdlWindow& w) { return w.title(); }), "Loupe keys: " + host::hotkey_summary());
