@@ -1,5 +1,5 @@
 // The window's own keys: combinations with Ctrl or Alt (and F12 alone), so every plain key stays
-// the program's. One list, for the window's matching, its title's help and the README.
+// the program's. One list, for the window's matching, its help panel, --help and the README.
 #pragma once
 
 #include <array>
@@ -18,7 +18,7 @@ enum class HostAction : uint8_t {
   screenshot,
   record,         // start or stop a video recording
   mouse_capture,  // grab the mouse, or give it back
-  help,           // the list of these keys in the title for a few seconds
+  help,           // the list of these keys over the picture, until pressed again
 };
 
 struct HotkeyHelp {
@@ -58,16 +58,6 @@ inline std::string hotkey_lines(std::size_t indent) {
     lines += std::string(indent, ' ') + keys + std::string(help.description) + "\n";
   }
   return lines;
-}
-
-// Every key of the list in one line: "Ctrl+F1 keys, Ctrl+F5 screenshot, ...".
-inline std::string hotkey_summary() {
-  std::string line;
-  for (const HotkeyHelp& help : hotkey_help) {
-    if (!line.empty()) line += ", ";
-    line += std::string(help.keys) + " " + std::string(help.what);
-  }
-  return line;
 }
 
 }  // namespace host

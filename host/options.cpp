@@ -308,6 +308,12 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
       ->type_name("whole|sharp")
       ->check(CLI::IsMember({"whole", "sharp"}, CLI::ignore_case).description(""))
       ->group("Window");
+  app.add_option("--capture-dir", options.capture_dir,
+                 "where the window's screenshot and recording keys write (default: the directory loupe was "
+                 "started in)")
+      ->type_name("DIR")
+      ->check(CLI::ExistingDirectory.description(""))
+      ->group("Window");
   app.add_flag("--mouse-capture", options.mouse_capture, "grab the host mouse, move the emulated one relatively")
       ->group("Window");
   app.add_flag("--exit-at-end", options.exit_at_end,
@@ -385,6 +391,7 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
   options.dump_state = absolute(options.dump_state);
   options.record = absolute(options.record);
   options.data_dir = absolute(options.data_dir);
+  options.capture_dir = absolute(options.capture_dir);
 
   outcome.run = true;
   return outcome;

@@ -71,6 +71,11 @@ std::string same_file_key(const std::string& path) {
 }  // namespace
 
 bool check_output_paths(const Options& options, const std::optional<Script>& script, std::string& error) {
+  // The window's keys write into the capture directory: it is checked like an output's.
+  if (!options.capture_dir.empty() && ::access(options.capture_dir.c_str(), W_OK | X_OK) != 0) {
+    error = "loupe: --capture-dir " + options.capture_dir + ": cannot be written: " + std::strerror(errno) + "\n";
+    return false;
+  }
   const std::vector<Output> list = outputs_of(options, script);
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (const std::string why = unwritable(list[i].path); !why.empty()) {

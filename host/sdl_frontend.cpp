@@ -33,6 +33,11 @@ constexpr auto EVENT_POLL_INTERVAL = std::chrono::milliseconds(5);
 constexpr auto TITLE_INTERVAL = std::chrono::seconds(1);
 // How often the held last screen looks for the key or close that dismisses it.
 constexpr auto HOLD_POLL_INTERVAL = std::chrono::milliseconds(20);
+// How long the messages over the picture stay: news, news that asks for something, and a pause
+// (until it ends).
+constexpr uint32_t MESSAGE_MS = 3000;
+constexpr uint32_t WARNING_MS = 6000;
+constexpr uint32_t UNTIL_TAKEN_AWAY_MS = 24 * 3600 * 1000;
 
 bool same_screen(const ScreenImage& a, const ScreenImage& b) {
   return a.width == b.width && a.height == b.height && a.palette == b.palette && a.pixels == b.pixels;
@@ -197,6 +202,9 @@ bool SdlFrontend::take_input(bool in_pause) {
         if (++close_requests_ == 1) {
           key(SDL_SCANCODE_ESCAPE, true, now);
           key(SDL_SCANCODE_ESCAPE, false, now);
+          show_message({"Closing typed Escape for the program (its exit dialog opens).",
+                        "Close the window again to power the machine off."},
+                       WARNING_MS);
         }
         break;
       case HostInput::Kind::quit: quit_requested_ = true; break;
@@ -243,6 +251,7 @@ void SdlFrontend::step_speed(int direction) {
   if (!chosen) return;
   pc::set_bus_speed(chosen->video_bus_bytes_per_second, chosen->port_access_ns);
   std::fprintf(stderr, "loupe: %s\n", describe_machine(pc::profile()).c_str());
+  show_message({std::string(direction > 0 ? "Faster: " : "Slower: ") + describe_machine(pc::profile())}, MESSAGE_MS);
   update_title(true);
 }
 
@@ -256,6 +265,7 @@ void SdlFrontend::toggle_recording() {
   std::string error;
   if (!recorder->open(path.string(), error)) {
     std::fprintf(stderr, "loupe: recording %s: %s; the file was not written\n", path.string().c_str(), error.c_str());
+    show_message({"Recording not started: " + error, path.string()}, WARNING_MS);
     output_failed_ = true;
     return;
   }
@@ -263,6 +273,8 @@ void SdlFrontend::toggle_recording() {
   recording_ = std::move(recorder);
   last_recording_ = path.string();
   std::fprintf(stderr, "loupe: recording to %s\n", last_recording_.c_str());
+  show_message({"Recording to " + last_recording_, std::string(hotkey_keys(HostAction::record)) + " stops it"},
+               MESSAGE_MS);
   update_title(true);
 }
 
@@ -271,12 +283,23 @@ void SdlFrontend::stop_recording() {
   std::string error;
   if (recording_->close(pc::now_ns(), error)) {
     std::fprintf(stderr, "loupe: recording %s written\n", last_recording_.c_str());
+    show_message({"Recording saved: " + last_recording_}, MESSAGE_MS);
   } else {
     std::fprintf(stderr, "loupe: recording %s: %s; the file was not written\n", last_recording_.c_str(), error.c_str());
+    show_message({"Recording not saved: " + error, last_recording_}, WARNING_MS);
     output_failed_ = true;
   }
   recording_.reset();
   update_title(true);
+}
+
+void SdlFrontend::show_message(std::vector<std::string> lines, uint32_t shown_ms) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    tasks_.push_back([lines = std::move(lines), shown_ms](SdlWindow& window) { window.show_panel(lines, shown_ms); });
+  }
+  wake_.notify_one();
 }
 
 void SdlFrontend::set_window_title(const std::string& title) {
@@ -334,6 +357,9 @@ void SdlFrontend::wait_while_paused() {
     if (!pause_requested_) return;
   }
   update_title(true);
+  show_message({"Paused: the emulated clock stands still.",
+                std::string(hotkey_keys(HostAction::pause)) + " resumes; the window's keys still act."},
+               UNTIL_TAKEN_AWAY_MS);
   while (true) {
     {
       std::unique_lock lock(mutex_);
@@ -352,6 +378,7 @@ void SdlFrontend::wait_while_paused() {
       take_screenshot(capture_screen(text_blink_at_frame(pc::counters().retraces)));
     }
   }
+  show_message({"Resumed"}, MESSAGE_MS / 2);
   // The host time of the pause is not caught up.
   pc::set_time_rate(fast_forward_ ? 0.0 : 1.0);
   title_mark_host_ = std::chrono::steady_clock::now();
@@ -452,8 +479,10 @@ void SdlFrontend::take_screenshot(const ScreenImage& image) {
   if (write_png(path.string(), image, error)) {
     last_screenshot_ = path.string();
     std::fprintf(stderr, "loupe: screenshot %s\n", last_screenshot_.c_str());
+    show_message({"Screenshot saved: " + last_screenshot_}, MESSAGE_MS);
   } else {
     std::fprintf(stderr, "loupe: screenshot %s: %s; the file was not written\n", path.string().c_str(), error.c_str());
+    show_message({"Screenshot not saved: " + error, path.string()}, WARNING_MS);
     output_failed_ = true;
   }
 }
@@ -470,7 +499,8 @@ SdlFrontend::Settings sdl_frontend_settings(const Options& options) {
   profile.real_time = options.real_time.value_or(true);
   settings.window.title = "Loupe - " + describe_machine(profile);
   std::error_code error;
-  settings.screenshot_dir = std::filesystem::current_path(error).string();
+  settings.screenshot_dir =
+      options.capture_dir.empty() ? std::filesystem::current_path(error).string() : options.capture_dir;
   return settings;
 }
 

@@ -103,6 +103,8 @@ class SdlFrontend final : public Frontend {
   void stop_recording();
   void update_title(bool now);
   void set_window_title(const std::string& title);
+  // A message over the picture (SdlWindow::show_panel) for `shown_ms` of host time.
+  void show_message(std::vector<std::string> lines, uint32_t shown_ms);
   void take_screenshot(const ScreenImage& image);
 
   Settings settings_;
