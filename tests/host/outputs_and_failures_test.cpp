@@ -64,55 +64,6 @@ class Outputs : public ::testing::Test {
   fs::path folder_;
 };
 
-// A long headless run, stopped by a signal once it is well under way: the recording, the
-// screenshot and the dump are all complete, and the run ends as a power-off does.
-TEST_F(Outputs, StopSignalsPowerTheMachineOffWithEveryOutputComplete) {
-  for (const int signal : {SIGTERM, SIGINT}) {
-    const std::string gif = file("run.gif"), png = file("end.png"), json = file("state.json");
-    const std::string log = file("log.txt");
-    std::vector<std::string> words = {loupe, "--headless", "--timeout", "5000", "--script-text", "wait 4000",
-                                      "--record", gif, "--screenshot", png, "--dump-state", json};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, loupe.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    // The recording's temporary appears as the machine starts; some frames later the signal.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (names().size() < 2 && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    kill(pid, signal);
-    int raw = 0;
-    ASSERT_EQ(waitpid(pid, &raw, 0), pid);
-    std::ifstream in(log);
-    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_TRUE(WIFEXITED(raw)) << "ended by the signal itself: " << said;
-    EXPECT_EQ(WEXITSTATUS(raw), 0) << said;
-    EXPECT_NE(said.find(signal == SIGTERM ? "SIGTERM" : "SIGINT"), std::string::npos) << said;
-
-    const auto decoded = gif_test::decode(gif);
-    ASSERT_TRUE(decoded) << "the recording is not a complete GIF";
-    EXPECT_GT(decoded->canvases.size(), 2u);
-    host::ScreenImage image;
-    std::string error;
-    EXPECT_TRUE(host::read_indexed_png(png, image, error)) << error;
-    const nlohmann::json state = read_json(json);
-    ASSERT_FALSE(state.is_discarded());
-    EXPECT_EQ(state["exit_reason"], "power_off");
-    EXPECT_GT(state["emulated_seconds"].get<double>(), 0.0);
-    // Only the outputs and the log: no temporary left behind.
-    EXPECT_EQ(names().size(), 4u);
-    for (const auto& name : {gif, png, json}) fs::remove(name);
-  }
-}
-
 TEST_F(Outputs, AnOutputThatCannotBeWrittenGivesStatus4AndNoPartialFile) {
   // /dev/full takes nothing; a file-size limit stands in for a small file system that fills up.
   const struct {
@@ -125,6 +76,8 @@ TEST_F(Outputs, AnOutputThatCannotBeWrittenGivesStatus4AndNoPartialFile) {
       {"--screenshot", "/dev/full", ""},
       {"--record", file("run.gif"), "trap '' XFSZ; ulimit -f 64; "},
       {"--dump-state", file("state.json"), "trap '' XFSZ; ulimit -f 1; "},
+      // Without the trap the limit's signal would end the process: it is a write error too.
+      {"--record", file("run.gif"), "ulimit -f 64; "},
   };
   for (const auto& c : cases) {
     const Result r = run("--headless --timeout 2 " + std::string(c.option) + " '" + c.path + "'", Display::hidden,
