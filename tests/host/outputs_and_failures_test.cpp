@@ -129,14 +129,30 @@ TEST_F(Outputs, OutputPathsAreCheckedBeforeAnythingRuns) {
       {"--screenshot '" + folder_.string() + "'", "is a directory"},
       {"--record '" + same + "' --screenshot '" + same + "'", "--screenshot and --record both write"},
       {"--screenshot-at '1:" + same + "' --script-text 'screenshot " + same + "'", "both write"},
+      // Two names that reach one file through a link, dangling or not, are one file given twice.
+      {"--screenshot '" + same + "' --screenshot-last-graphics '" + file("link.png") + "'", "are one file"},
+      {"--screenshot '" + file("made.png") + "' --dump-state '" + file("dangling.json") + "'", "are one file"},
   };
+  fs::create_symlink(same, file("link.png"));
+  fs::create_symlink("made.png", file("dangling.json"));
   for (const auto& c : cases) {
     const Result r = run("--headless --timeout 1 " + c.arguments);
     EXPECT_EQ(r.status, 2) << c.arguments << ": " << r.output;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
     EXPECT_FALSE(program_ran(r)) << r.output;
-    EXPECT_TRUE(names().empty());
+    EXPECT_EQ(names().size(), 2u) << "only the two links";
   }
+  // Each output is looked at once, and pairs are found through a set: tens of thousands of
+  // screenshots (a script of 700 KB, of the 4 MB allowed) are checked before the machine starts.
+  std::string many = "wait 100\n";
+  for (int i = 0; i < 30'000; ++i) many += "screenshot " + file("shot-" + std::to_string(i) + ".png") + "\n";
+  std::ofstream(file("many.txt")) << many + "screenshot " + file("shot-17.png") + "\n";
+  Result r = run("--headless --timeout 0.1 --script '" + file("many.txt") + "'");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.output.find("(line 19) and the script's screenshot (line 30002) both write"), std::string::npos)
+      << r.output;
+  std::ofstream(file("many.txt")) << many;
+  EXPECT_EQ(run("--headless --timeout 0.1 --script '" + file("many.txt") + "'").status, 3);
   // Devices may be shared: /dev/null takes any number of outputs.
   EXPECT_EQ(run("--headless --timeout 0.1 --screenshot /dev/null --dump-state /dev/null").status, 3);
 }
