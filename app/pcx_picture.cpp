@@ -2,6 +2,7 @@
 // block at the end of the file, which goes to the DAC.
 #include "app/pcx_picture.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -49,10 +50,17 @@ int refuse(std::FILE* file, PcxFault fault) {
 
 }  // namespace
 
+int64_t pcx_most_file_bytes(const PcxHeader& header) {
+  const uint64_t scan_length = uint64_t{header.plane_count} * header.bytes_per_line;
+  const uint64_t height = header.ymax >= header.ymin ? uint64_t{header.ymax} - header.ymin + 1 : 0;
+  return static_cast<int64_t>(HEADER_BYTES + 2 * scan_length * height + PCX_PALETTE_BLOCK_BYTES);
+}
+
 // A file too short for a palette block has none to give. Several colour planes would decode to
-// noise, and a header whose sizes wrap or whose lines cannot hold a row describes no picture:
-// those are refused before anything is allocated.
-PcxFault check_pcx_header(const PcxHeader& header, long file_bytes) {
+// noise, a header whose sizes wrap or whose lines cannot hold a row describes no picture, and a
+// file longer than any encoding of its picture is something else: those are refused before
+// anything is allocated.
+PcxFault check_pcx_header(const PcxHeader& header, int64_t file_bytes) {
   if (file_bytes < HEADER_BYTES + PCX_PALETTE_BLOCK_BYTES) return PCX_FAULT_TOO_SHORT;
   if (header.plane_count > 1) return PCX_FAULT_PLANES;
   if (header.xmax < header.xmin || header.ymax < header.ymin) return PCX_FAULT_NO_PICTURE;
@@ -61,16 +69,17 @@ PcxFault check_pcx_header(const PcxHeader& header, long file_bytes) {
   if (width > 65535 || height > 65535) return PCX_FAULT_NO_PICTURE;
   const uint32_t scan_length = uint32_t{header.plane_count} * header.bytes_per_line;
   if (scan_length < width) return PCX_FAULT_LINE_LENGTH;
+  if (file_bytes > pcx_most_file_bytes(header)) return PCX_FAULT_TOO_LONG;
   return PCX_FAULT_NONE;
 }
 
 int load_pcx_picture(PixelBuffer* picture_out, const char* file_name, PcxHeader* header_out) {
-  std::FILE* file = std::fopen(file_name, "rb");
+  std::FILE* file = open_data_file(file_name);
   if (file == nullptr) return refuse(nullptr, PCX_FAULT_CANNOT_OPEN);
 
   PcxHeader header;
   const bool whole_header = std::fread(&header, 1, sizeof header, file) == sizeof header;
-  const long file_bytes = file_length(file);
+  const int64_t file_bytes = file_length(file);
   if (!whole_header) return refuse(file, PCX_FAULT_TOO_SHORT);
   if (const PcxFault fault = check_pcx_header(header, file_bytes); fault != PCX_FAULT_NONE) {
     return refuse(file, fault);
@@ -83,7 +92,8 @@ int load_pcx_picture(PixelBuffer* picture_out, const char* file_name, PcxHeader*
   auto* picture = static_cast<PixelBuffer>(pc::mem_alloc(size));
   if (picture == nullptr) return refuse(file, PCX_FAULT_NO_MEMORY);
   std::memset(picture, 0, size);
-  const auto data_bytes = static_cast<uint32_t>(file_bytes - HEADER_BYTES - PCX_PALETTE_BLOCK_BYTES);
+  const auto data_bytes =
+      static_cast<uint32_t>(std::min<int64_t>(file_bytes - HEADER_BYTES - PCX_PALETTE_BLOCK_BYTES, UINT32_MAX));
   const int complete = decode_pcx_pixels(file, picture, width, height, scan_length, data_bytes);
   // Pixel bytes are not colours: pixels that need the last 769 bytes, where no marker says a
   // palette begins, leave the file without one.

@@ -39,6 +39,7 @@ enum PcxFault : uint8_t {
   PCX_FAULT_PLANES,          // several colour planes
   PCX_FAULT_NO_PICTURE,      // xmax < xmin, ymax < ymin, or a width or height that wraps to 0
   PCX_FAULT_LINE_LENGTH,     // bytes per line (times the planes) below the width, 0 included
+  PCX_FAULT_TOO_LONG,        // more bytes than any encoding of the header's picture can take
   PCX_FAULT_NO_MEMORY,       // the picture's buffer cannot be allocated
   PCX_FAULT_NO_PALETTE,      // the pixels need the last 769 bytes, which have no palette marker
 };
@@ -52,12 +53,18 @@ constexpr uint8_t PCX_PALETTE_MARKER = 0x0C;
 
 // What the header says of a file of file_bytes bytes: PCX_FAULT_NONE for a picture the reader
 // can decode, else the first fault (in the order of PcxFault). The sizes are formed in 32 bits,
-// so no size wraps. Neither the manufacturer, the version, the encoding nor the bits per pixel
-// are looked at: a file that is not an 8-bit picture is decoded all the same.
-PcxFault check_pcx_header(const PcxHeader& header, long file_bytes);
+// so no size wraps; the file's length is taken in 64 bits. Neither the manufacturer, the
+// version, the encoding nor the bits per pixel are looked at: a file that is not an 8-bit
+// picture is decoded all the same.
+PcxFault check_pcx_header(const PcxHeader& header, int64_t file_bytes);
+
+// The most bytes a file holding this header's picture can have: the header, every scan-line
+// byte as a run code and its value (the longest encoding there is), and the palette block.
+int64_t pcx_most_file_bytes(const PcxHeader& header);
 
 // Reads the picture in file_name into a new PixelBuffer of width x height bytes (the caller frees
 // it with pc::mem_free), writes its palette to the DAC and copies the header to header_out.
+// Only a regular file is read (a named pipe or a device cannot be opened: PCX_FAULT_CANNOT_OPEN).
 // Returns 1 on success; 0 when the file is refused, with neither output written, nothing left
 // allocated and the DAC as it was (pcx_fault says why): the file cannot be opened, its header
 // fails check_pcx_header, or the buffer cannot be allocated. The pixel data is what lies between

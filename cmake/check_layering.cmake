@@ -14,7 +14,8 @@ set(system_base "platform/pc.h" "display/")
 set(platform_interfaces "platform/pc.h" "platform/machine.h")
 set(allowed_platform ${platform_interfaces} "platform/clock.h" "platform/dpmi.h" "platform/interrupts.h"
   "platform/interrupt_controller.h" "platform/keyboard_controller.h" "platform/memory.h"
-  "platform/mouse_driver.h" "platform/owner.h" "platform/processor.h" "platform/video/video.h")
+  "platform/mouse_driver.h" "platform/owner.h" "platform/processor.h" "platform/video/video.h"
+  "platform/machine_state.h")
 set(allowed_platform/video ${platform_interfaces} "platform/clock.h" "platform/memory.h" "platform/owner.h"
   "platform/processor.h" "platform/video/")
 set(allowed_display ${system_base})

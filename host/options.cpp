@@ -205,9 +205,10 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
       ->check(validator(
           [](const std::string& v) {
             double n;
-            return bus_speed_by_name(lower(v)) != nullptr || (parse_seconds(v, n) && n > 0 && n <= 4000);
+            return bus_speed_by_name(lower(v)) != nullptr ||
+                   (parse_seconds(v, n) && n >= MIN_BUS_MB_PER_SECOND && n <= MAX_BUS_MB_PER_SECOND);
           },
-          "is not " + bus_names + " or a throughput in MB/s (up to 4000)"))
+          "is not " + bus_names + " or a throughput in MB/s (0.01 to 4000)"))
       ->group("Machine");
   std::string cpu_help = "the processor:";
   std::string cpu_names;

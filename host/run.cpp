@@ -142,11 +142,8 @@ int Run::execute(const std::function<int()>& program) {
     recorder_->set_byte_limit(uint64_t{options_.record_limit_mb} * BYTES_PER_MB);
   }
   if (options_.verbose) status_.emplace();
-  if (frontend_) {
-    frontend_->start();
-  } else {
-    catch_stop_signals();
-  }
+  catch_stop_signals();
+  if (frontend_) frontend_->start();
   pc::set_frame_hook([this] { on_frame(); });
   if (script_) {
     pc::set_wake_hook([this] {
@@ -156,8 +153,18 @@ int Run::execute(const std::function<int()>& program) {
     });
     wake_for_script();
   }
+#ifndef __EMSCRIPTEN__
+  try {
+    const int status = program();
+    return finish({"ended", status});
+  } catch (const CutOff& cut) {
+    // finish() ran where the run was cut off; the program's stack is unwound up to here.
+    return cut.exit_status;
+  }
+#else
   const int status = program();
   return finish({"ended", status});
+#endif
 }
 
 void Run::on_frame() {
@@ -183,7 +190,7 @@ void Run::on_frame() {
   if (frontend_ && frontend_->frame() == FrameResult::power_off) end_now({"power_off", EXIT_ENDED});
   if (const int signal = stop_signal(); signal != 0) {
     std::fprintf(stderr, "loupe: %s: the machine is powered off at %.3f s of emulated time\n",
-                 stop_signal_name(signal), static_cast<double>(now) / 1e9);
+                 stop_signal_name(signal).c_str(), static_cast<double>(now) / 1e9);
     end_now({"power_off", EXIT_ENDED});
   }
   if (timeout_ns_ && now >= *timeout_ns_) {
@@ -259,6 +266,14 @@ int Run::finish(const RunEnd& end) {
   RunEnd result = end;
   if (frontend_) frontend_->end_outputs();
   if (frontend_ && frontend_->output_failed()) outputs_failed_ = true;
+  // The program's closing lines went to standard output: a pipe whose reader is gone (SIGPIPE is
+  // a write error here) or a full device lost them.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fputs("loupe: standard output could not be written (closed by its reader, or full): the program's "
+               "closing lines were not all written\n",
+               stderr);
+    outputs_failed_ = true;
+  }
   if (outputs_failed_ && result.exit_status != EXIT_COULD_NOT_START) result.exit_status = EXIT_OUTPUT_FAILED;
   if (!options_.dump_state.empty()) {
     std::string error;
@@ -267,7 +282,6 @@ int Run::finish(const RunEnd& end) {
       if (result.exit_status != EXIT_COULD_NOT_START) result.exit_status = EXIT_OUTPUT_FAILED;
     }
   }
-  std::fflush(stdout);
   std::fflush(stderr);
   if (frontend_) {
     // The program's last screen stays until the user has read it.
@@ -277,6 +291,15 @@ int Run::finish(const RunEnd& end) {
   return result.exit_status;
 }
 
-void Run::end_now(const RunEnd& end) { std::exit(finish(end)); }
+void Run::end_now(const RunEnd& end) {
+  const int status = finish(end);
+#ifdef __EMSCRIPTEN__
+  // The page's run has no exception handling on its stack (Asyncify saves and resumes it); the
+  // page is single-threaded, so nothing runs on while the runtime exits.
+  std::exit(status);
+#else
+  throw CutOff{status};
+#endif
+}
 
 }  // namespace host

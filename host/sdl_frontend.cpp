@@ -17,6 +17,7 @@
 #include "host/script.h"
 #include "host/sdl_keymap.h"
 #include "host/status_line.h"
+#include "host/stop_signals.h"
 #include "host/text_blink.h"
 #include "platform/machine.h"
 
@@ -366,7 +367,8 @@ void SdlFrontend::wait_while_paused() {
       holding_ = true;
       input_ready_.wait_for(lock, std::chrono::milliseconds(100),
                             [this] { return !pause_requested_ || stopping_ || !input_.empty(); });
-      const bool resume = !pause_requested_ || stopping_;
+      // A stop signal ends the pause: the run powers the machine off at this retrace.
+      const bool resume = !pause_requested_ || stopping_ || stop_signal() != 0;
       holding_ = !resume;
       if (resume) break;
     }
@@ -456,6 +458,10 @@ void SdlFrontend::hold_last_screen() {
       if (!dismissed && frame / 8 != shown_frame / 8) next_screen_ = capture_screen(text_blink_at_frame(frame));
     }
     if (dismissed) return;
+    if (const int signal = stop_signal(); signal != 0) {
+      std::fprintf(stderr, "loupe: %s: the window is closed\n", stop_signal_name(signal).c_str());
+      return;
+    }
     shown_frame = frame;
     wake_.notify_one();
     std::this_thread::sleep_for(HOLD_POLL_INTERVAL);

@@ -410,9 +410,11 @@ bool SdlWindow::open(const WindowSettings& settings, WindowInput input, std::str
   // as shared memory; left to itself SDL would copy that framebuffer through an OpenGL texture,
   // which without a graphics card (Mesa's llvmpipe) costs the host several times more.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-  // Closing the window is a window event of its own; a quit event then comes only from
-  // Ctrl+C or SIGTERM, which SDL turns into one.
+  // Closing the window is a window event of its own. Ctrl+C, SIGTERM and the other stop signals
+  // are the run's (host/stop_signals.h), which powers the machine off and says so: SDL does not
+  // turn them into a quit event.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // SDL_VIDEODRIVER names another driver than the one up from an earlier window: start afresh.
   const char* driver = SDL_getenv("SDL_VIDEODRIVER");
   const char* current = SDL_GetCurrentVideoDriver();

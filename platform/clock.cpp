@@ -18,8 +18,6 @@
 namespace pc {
 namespace dev {
 
-Clock clock;
-
 namespace {
 
 constexpr uint64_t PIT_HZ = 1193182;
@@ -72,17 +70,16 @@ void start_frame(uint64_t at) {
   clock.frame_start = at;
   clock.next_frame = at + clock.frame_period;
   ++owner.counters.retraces;
-  if (owner.frame_hook && !owner.in_frame_hook) {
+  if (owner_hooks.frame_hook && !owner.in_frame_hook) {
     owner.in_frame_hook = true;
-    owner.frame_hook();
+    owner_hooks.frame_hook();
     owner.in_frame_hook = false;
   }
 }
 
 }  // namespace
 
-void reset_clock() {
-  clock = {};
+void start_clock() {
   clock.tick_index = 1;
   clock.next_tick = tick_time(1);
   clock.frame_period = 1'000'000'000'000ull / video.mode.refresh_millihertz;
@@ -100,9 +97,9 @@ void on_refresh_change() {
 // The owner's moment: its hook feeds the devices and asks for the next one.
 void wake_owner() {
   clock.next_wake = NO_WAKE;
-  if (owner.wake_hook && !owner.in_wake_hook) {
+  if (owner_hooks.wake_hook && !owner.in_wake_hook) {
     owner.in_wake_hook = true;
-    owner.wake_hook();
+    owner_hooks.wake_hook();
     owner.in_wake_hook = false;
   }
 }

@@ -12,6 +12,7 @@ namespace pc::dev {
 
 // The values before power-on are those of power-on in text mode, so that a machine call made
 // before it (a test that forgot it) still sees time pass instead of stalling.
+// Part of the machine record (machine_state.h).
 struct Clock {
   uint64_t now = 0;               // emulated ns since power-on
   uint64_t next_tick = 54'925'401;     // time of the next timer tick
@@ -25,9 +26,11 @@ struct Clock {
   int64_t wall_origin_ns = 0;     // host clock at the anchor
   uint64_t anchor_now = 0;        // emulated time at the anchor
   double rate = 1.0;
+  bool operator==(const Clock&) const = default;
 };
-extern Clock clock;
-void reset_clock();
+extern Clock& clock;
+// Power-on: the frame period of the mode in force, the host clock's anchor.
+void start_clock();
 // Charges emulated time for work the program did, then brings the machine up to date.
 void charge(uint64_t ns);
 // Runs time forward to the given moment, processing every event on the way in order.

@@ -11,8 +11,6 @@
 namespace pc {
 namespace dev {
 
-DpmiHost dpmi_host;
-
 namespace {
 
 constexpr uint32_t POOL_START_SEGMENT = 0x2000;  // above the extender and the program's stub
@@ -94,8 +92,6 @@ void simulate_real_mode_interrupt(Registers& regs, void* block_address) {
 }
 
 }  // namespace
-
-void reset_dpmi() { dpmi_host = DpmiHost{}; }
 
 void dpmi(Registers& regs, void* es_edi) {
   charge(5000);

@@ -21,10 +21,6 @@
 namespace pc {
 namespace dev {
 
-InterruptController pic;
-
-void reset_interrupt_controller() { pic = InterruptController{}; }
-
 void raise_irq(uint8_t line) { pic.irr = static_cast<uint8_t>(pic.irr | 1u << line); }
 
 void end_of_interrupt() {

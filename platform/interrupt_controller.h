@@ -11,14 +11,15 @@ namespace pc::dev {
 constexpr uint8_t IRQ_TIMER = 0;
 constexpr uint8_t IRQ_KEYBOARD = 1;
 constexpr uint8_t IRQ_MOUSE = 4;  // a serial mouse on COM1
+// Part of the machine record (machine_state.h).
 struct InterruptController {
   uint8_t irr = 0;  // requests latched, one per line
   uint8_t isr = 0;  // lines in service, until their end of interrupt
   uint8_t imr = 0;  // masked lines
   bool read_isr = false;  // port 20h reads the ISR instead of the IRR
+  bool operator==(const InterruptController&) const = default;
 };
-extern InterruptController pic;
-void reset_interrupt_controller();
+extern InterruptController& pic;
 void raise_irq(uint8_t line);
 void end_of_interrupt();  // non-specific: the highest-priority line in service
 // The line the controller would hand to the processor now (-1 for none), and taking it.

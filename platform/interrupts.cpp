@@ -14,8 +14,6 @@
 namespace pc {
 namespace dev {
 
-InterruptState cpu_interrupts;
-
 namespace {
 constexpr uint32_t ROUTINE_BASE = 0x1000;
 constexpr uint32_t ROUTINE_STRIDE = 0x10;
@@ -63,13 +61,6 @@ void dispatch_hardware_interrupt(int line) {
   }
 }
 }  // namespace
-
-void reset_interrupts() {
-  cpu_interrupts.enabled = true;
-  cpu_interrupts.handler_depth = 0;
-  cpu_interrupts.routines.clear();
-  for (uint32_t i = 0; i < 256; ++i) cpu_interrupts.vectors[i] = FarPointer{i * 0x10u, EXTENDER_CODE_SELECTOR};
-}
 
 bool is_program_routine(FarPointer p) { return lookup_routine(p) != nullptr; }
 

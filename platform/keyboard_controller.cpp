@@ -19,8 +19,6 @@
 namespace pc {
 namespace dev {
 
-KeyboardController keyboard;
-
 namespace {
 
 void fill_output_buffer() {
@@ -40,8 +38,6 @@ uint8_t read_output_buffer() {
   return value;
 }
 }  // namespace
-
-void reset_keyboard() { keyboard = KeyboardController{}; }
 
 bool keyboard_port_read(uint16_t port, uint8_t& value) {
   if (port == 0x60) {

@@ -59,6 +59,7 @@ struct Profile {
   uint32_t port_access_ns = 1000;
   // The processor: what the program's own work costs (see Processor). The default is a 486.
   Processor processor;
+  bool operator==(const Profile&) const = default;
 };
 
 // Powers the machine on with a profile: memory, devices, vectors and time all start afresh.
@@ -102,6 +103,7 @@ struct DisplayMode {
   uint16_t width = 80, height = 25;  // pixels, or text columns and rows
   uint16_t bios_mode = 3;            // the BIOS or VBE mode number in force
   uint32_t refresh_millihertz = 70000;
+  bool operator==(const DisplayMode&) const = default;
 };
 DisplayMode display_mode();
 // Video memory from the start of the visible screen (graphics modes).
@@ -154,6 +156,7 @@ struct Counters {
   uint64_t port_reads = 0;
   uint64_t port_writes = 0;
   uint64_t retraces = 0;
+  bool operator==(const Counters&) const = default;
 };
 const Counters& counters();
 // The banks the adapter decodes now for reads and writes through the window.

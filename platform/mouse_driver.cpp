@@ -30,8 +30,6 @@
 namespace pc {
 namespace dev {
 
-MouseDriver mouse_driver;
-
 namespace {
 
 constexpr int UNITS_PER_PIXEL = 8;
@@ -157,11 +155,7 @@ void queue_packet(MousePacket packet) {
 
 }  // namespace
 
-void reset_mouse() {
-  mouse_driver = MouseDriver{};
-  mouse_driver.routine = {};
-  reset_driver();
-}
+void start_mouse() { reset_driver(); }
 
 void mouse_int33(Registers& regs, SegmentRegisters* sregs) {
   charge(DRIVER_CALL_NS);

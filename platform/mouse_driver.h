@@ -17,8 +17,10 @@ constexpr uint16_t DEFAULT_DOUBLE_SPEED = 50;
 struct MousePacket {
   enum class Kind : uint8_t { motion, place, buttons } kind;
   int a = 0, b = 0;  // mickeys, pixels, or the button mask
+  bool operator==(const MousePacket&) const = default;
 };
 
+// Part of the machine record (machine_state.h).
 struct MouseDriver {
   int x = 0, y = 0;  // driver units
   int min_x = 0, max_x = 0, min_y = 0, max_y = 0;
@@ -32,9 +34,11 @@ struct MouseDriver {
   int carry_x = 0, carry_y = 0;  // fractions of a unit left over by the sensitivity scaling
   uint16_t mickeys_x = 0, mickeys_y = 0;
   std::deque<MousePacket> packets;
+  bool operator==(const MouseDriver&) const = default;
 };
-extern MouseDriver mouse_driver;
-void reset_mouse();
+extern MouseDriver& mouse_driver;
+// Power-on: the driver's reset for the mode in force.
+void start_mouse();
 void mouse_int33(Registers& regs, SegmentRegisters* sregs);
 void mouse_interrupt();  // IRQ 4: the driver takes one packet
 bool mouse_handler_is_original();  // no event routine of the program is installed

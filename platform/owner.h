@@ -1,5 +1,5 @@
-// The owner's side of the machine (machine.cpp): the profile it powered on, its hooks, the
-// counters and standard output it reads, and the allocation failures it injects.
+// The owner's side of the machine (machine.cpp): what the owner reads and injects, which power-on
+// starts afresh (part of the machine record), and what it attached, which outlives power-on.
 //
 // Only platform/ includes this.
 #pragma once
@@ -12,18 +12,26 @@
 
 namespace pc::dev {
 
+// Part of the machine record (machine_state.h).
 struct Owner {
   Profile profile;
-  std::function<void()> frame_hook;
   bool in_frame_hook = false;
-  std::function<void()> wake_hook;
   bool in_wake_hook = false;
   Counters counters;
   std::string stdout_text;
-  bool stdout_echo = true;
   int fail_allocation_in = -1;
+  bool operator==(const Owner&) const = default;
+};
+extern Owner& owner;
+
+// The owner's hooks and its choice of echo stay across power-on, and so does the count of heap
+// blocks alive: blocks from before a power-on (a test's leftovers) are still given back after it.
+struct OwnerHooks {
+  std::function<void()> frame_hook;
+  std::function<void()> wake_hook;
+  bool stdout_echo = true;
   std::size_t live_allocations = 0;
 };
-extern Owner owner;
+extern OwnerHooks owner_hooks;
 
 }  // namespace pc::dev

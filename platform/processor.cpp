@@ -13,7 +13,6 @@
 namespace pc {
 namespace dev {
 namespace {
-uint64_t picosecond_carry = 0;
 
 // Picoseconds for bytes at a throughput in bytes per second (0: free).
 uint64_t transfer_ps(std::size_t bytes, uint32_t bytes_per_second) {
@@ -36,12 +35,11 @@ uint16_t cycles_per_unit(Work kind) {
 }
 }  // namespace
 
-void reset_processor() { picosecond_carry = 0; }
 
 void charge_ps(uint64_t picoseconds) {
   if (picoseconds == 0) return;
-  const uint64_t total = picosecond_carry + picoseconds;
-  picosecond_carry = total % 1000;
+  const uint64_t total = processor_time.picosecond_carry + picoseconds;
+  processor_time.picosecond_carry = total % 1000;
   if (total >= 1000) charge(total / 1000);
 }
 

@@ -9,7 +9,13 @@
 
 namespace pc::dev {
 
-void reset_processor();
+// Part of the machine record (machine_state.h).
+struct ProcessorTime {
+  uint64_t picosecond_carry = 0;  // charged time below a nanosecond, carried to the next charge
+  bool operator==(const ProcessorTime&) const = default;
+};
+extern ProcessorTime& processor_time;
+
 // Charges picoseconds of emulated time; what is left below a nanosecond carries over.
 void charge_ps(uint64_t picoseconds);
 // Picoseconds that bytes take at the processor's memory throughput, and on the video bus.

@@ -9,8 +9,6 @@
 namespace pc {
 namespace dev {
 
-Video video;
-
 namespace {
 constexpr uint32_t HALF = WINDOW_SIZE / 2;
 }
@@ -80,14 +78,12 @@ void place_window() {
   }
 }
 
-void reset_video() {
+void start_video() {
   const uint32_t kb = std::clamp<uint32_t>(owner.profile.vram_kb, 256, 8192);
-  video = Video{};
   video.vram_size = kb * 1024;
   video.vram.assign(video.vram_size + WINDOW_SIZE, 0);  // room for the mirror of the start
   video.blank_window.assign(WINDOW_SIZE, 0xFF);
   video.lost_stores.assign(WINDOW_SIZE, 0);
-  video.mode = DisplayMode{};
   card().power_on();
   start_in_text_mode();
   video.power_on_dac = video.dac;

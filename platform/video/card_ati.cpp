@@ -12,12 +12,6 @@ constexpr uint16_t EXTENDED_DATA = 0x1CF;
 constexpr uint8_t PAGE_SELECT = 0xB2;
 constexpr uint8_t PAGING = 0xBE;
 
-struct Registers {
-  uint8_t index = 0;
-  std::array<uint8_t, 256> extended{};
-};
-Registers registers;
-
 // 1CEh the index of an extended register, 1CFh its data
 // B2h Page Select
 //   bits 1-4  single paging: the 64 KB page for loads and stores; dual paging: the write page
@@ -25,21 +19,21 @@ Registers registers;
 //   bit 0     dual paging: bit 3 of the read page
 // BEh bit 3   dual paging on
 void decode() {
-  const uint8_t select = registers.extended[PAGE_SELECT];
+  const uint8_t select = video.cards.ati.extended[PAGE_SELECT];
   const uint32_t write = (select >> 1) & 0x0Fu;
-  const uint32_t read = (registers.extended[PAGING] & 0x08) != 0 ? (select >> 5) | (select & 0x01u) << 3 : write;
+  const uint32_t read = (video.cards.ati.extended[PAGING] & 0x08) != 0 ? (select >> 5) | (select & 0x01u) << 3 : write;
   set_window_bases(read * WINDOW_SIZE, write * WINDOW_SIZE);
 }
 
-void power_on() { registers = Registers{}; }
+void power_on() { video.cards.ati = AtiRegisters{}; }
 
 bool port_read(uint16_t port, uint8_t& value) {
   if (port == EXTENDED_INDEX) {
-    value = registers.index;
+    value = video.cards.ati.index;
     return true;
   }
   if (port == EXTENDED_DATA) {
-    value = registers.extended[registers.index];
+    value = video.cards.ati.extended[video.cards.ati.index];
     return true;
   }
   return false;
@@ -47,13 +41,13 @@ bool port_read(uint16_t port, uint8_t& value) {
 
 bool port_write(uint16_t port, uint8_t value) {
   if (port == EXTENDED_INDEX) {
-    registers.index = value;
+    video.cards.ati.index = value;
     return true;
   }
   if (port != EXTENDED_DATA) return false;
-  registers.extended[registers.index] = value;
-  if (registers.index == PAGE_SELECT) bank_register_written();
-  if (registers.index == PAGE_SELECT || registers.index == PAGING) decode();
+  video.cards.ati.extended[video.cards.ati.index] = value;
+  if (video.cards.ati.index == PAGE_SELECT) bank_register_written();
+  if (video.cards.ati.index == PAGE_SELECT || video.cards.ati.index == PAGING) decode();
   return true;
 }
 

@@ -9,8 +9,6 @@ constexpr CardRegister SEGMENT_SELECT{SEGMENT_SELECT_PORT};
 constexpr SplitBanks SEGMENTS{3};
 constexpr uint8_t SEGMENTS_OF_64KB = 0x40;
 
-uint8_t segment_select = SEGMENTS_OF_64KB;
-
 // 3CDh Segment Select (read/write)
 //   bits 0-2  write segment
 //   bits 3-5  read segment
@@ -18,19 +16,20 @@ uint8_t segment_select = SEGMENTS_OF_64KB;
 //             each), 01 segments of 64 KB, 10 and 11 no segmenting (the window shows the first
 //             64 KB of video memory whatever the segment bits say)
 void decode() {
-  const uint32_t configuration = segment_select >> 6;
+  const uint8_t select = video.cards.segment_select;
+  const uint32_t configuration = select >> 6;
   const uint32_t size = configuration == 0 ? 2 * WINDOW_SIZE : configuration == 1 ? WINDOW_SIZE : 0;
-  set_window_bases(SEGMENTS.read_bank(segment_select) * size, SEGMENTS.write_bank(segment_select) * size);
+  set_window_bases(SEGMENTS.read_bank(select) * size, SEGMENTS.write_bank(select) * size);
 }
 
-void power_on() { segment_select = SEGMENTS_OF_64KB; }
+void power_on() { video.cards.segment_select = SEGMENTS_OF_64KB; }
 
 bool port_read(uint16_t port, uint8_t& value) {
-  return own_port_read(port, SEGMENT_SELECT_PORT, segment_select, value);
+  return own_port_read(port, SEGMENT_SELECT_PORT, video.cards.segment_select, value);
 }
 
 bool port_write(uint16_t port, uint8_t value) {
-  return own_port_write(port, SEGMENT_SELECT_PORT, segment_select, value, decode);
+  return own_port_write(port, SEGMENT_SELECT_PORT, video.cards.segment_select, value, decode);
 }
 
 void bios_mode_set() { SEGMENT_SELECT.bios_write(SEGMENTS_OF_64KB); }

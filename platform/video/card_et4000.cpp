@@ -8,24 +8,22 @@ constexpr uint16_t SEGMENT_SELECT_PORT = 0x3CD;
 constexpr CardRegister SEGMENT_SELECT{SEGMENT_SELECT_PORT};
 constexpr SplitBanks SEGMENTS{4};
 
-uint8_t segment_select = 0;
-
 // 3CDh Segment Select (read/write)
 //   bits 0-3  write segment: stores through the window go to video memory at 64 KB x this
 //   bits 4-7  read segment: loads through the window come from 64 KB x this
 void decode() {
-  set_window_bases(SEGMENTS.read_bank(segment_select) * WINDOW_SIZE,
-                   SEGMENTS.write_bank(segment_select) * WINDOW_SIZE);
+  const uint8_t select = video.cards.segment_select;
+  set_window_bases(SEGMENTS.read_bank(select) * WINDOW_SIZE, SEGMENTS.write_bank(select) * WINDOW_SIZE);
 }
 
-void power_on() { segment_select = 0; }
+void power_on() { video.cards.segment_select = 0; }
 
 bool port_read(uint16_t port, uint8_t& value) {
-  return own_port_read(port, SEGMENT_SELECT_PORT, segment_select, value);
+  return own_port_read(port, SEGMENT_SELECT_PORT, video.cards.segment_select, value);
 }
 
 bool port_write(uint16_t port, uint8_t value) {
-  return own_port_write(port, SEGMENT_SELECT_PORT, segment_select, value, decode);
+  return own_port_write(port, SEGMENT_SELECT_PORT, video.cards.segment_select, value, decode);
 }
 
 void bios_mode_set() { SEGMENT_SELECT.bios_write(0x00); }

@@ -8,13 +8,6 @@ namespace {
 constexpr uint8_t HARDWARE_VERSION = 0x0B;
 constexpr uint8_t MODE_CONTROL = 0x0E;
 
-struct Registers {
-  bool new_mode = true;
-  uint8_t new_mode_control_1 = 0x02;  // SR0Eh in the new set
-  uint8_t old_mode_control_2 = 0x00;  // SR0Eh in the old set
-};
-Registers registers;
-
 // SR0Bh Hardware Version (read only): a read switches SR0Dh and SR0Eh to their new-mode
 //       registers, a write switches them to the old-mode ones
 // SR0Eh new mode, Mode Control 1
@@ -23,20 +16,20 @@ Registers registers;
 //   bits 4-7  other functions
 // SR0Eh old mode, Mode Control 2: no bank
 void decode() {
-  const uint32_t bank = (registers.new_mode_control_1 & 0x0Fu) ^ 0x02u;
+  const uint32_t bank = (video.cards.trident.new_mode_control_1 & 0x0Fu) ^ 0x02u;
   set_window_bases(bank * WINDOW_SIZE, bank * WINDOW_SIZE);
 }
 
-void power_on() { registers = Registers{}; }
+void power_on() { video.cards.trident = TridentRegisters{}; }
 
 bool port_read(uint16_t port, uint8_t& value) {
   if (sequencer_register(port, HARDWARE_VERSION)) {
-    registers.new_mode = true;
+    video.cards.trident.new_mode = true;
     value = 0x33;  // TVGA 8900
     return true;
   }
   if (sequencer_register(port, MODE_CONTROL)) {
-    value = registers.new_mode ? registers.new_mode_control_1 : registers.old_mode_control_2;
+    value = video.cards.trident.new_mode ? video.cards.trident.new_mode_control_1 : video.cards.trident.old_mode_control_2;
     return true;
   }
   return false;
@@ -44,16 +37,16 @@ bool port_read(uint16_t port, uint8_t& value) {
 
 bool port_write(uint16_t port, uint8_t value) {
   if (sequencer_register(port, HARDWARE_VERSION)) {
-    registers.new_mode = false;
+    video.cards.trident.new_mode = false;
     return true;
   }
   if (!sequencer_register(port, MODE_CONTROL)) return false;
-  if (registers.new_mode) {
-    registers.new_mode_control_1 = value;
+  if (video.cards.trident.new_mode) {
+    video.cards.trident.new_mode_control_1 = value;
     bank_register_written();
     decode();
   } else {
-    registers.old_mode_control_2 = value;
+    video.cards.trident.old_mode_control_2 = value;
   }
   return true;
 }

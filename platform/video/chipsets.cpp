@@ -1,6 +1,5 @@
 // The card families of the profile: each chipset's name on the command line, the signature its
 // video BIOS ROM carries, and the card that decodes its registers, in one table.
-#include <algorithm>
 #include <array>
 #include <string>
 
@@ -32,9 +31,13 @@ constexpr std::array chipsets{
 };
 // The table is looked up by the chipset's number, so it must hold every chipset in enum order.
 static_assert(chipsets.size() == static_cast<std::size_t>(Chipset::vga) + 1);
-static_assert(std::ranges::all_of(chipsets, [](const ChipsetInfo& info) {
-  return &info - chipsets.data() == static_cast<std::ptrdiff_t>(info.chipset);
-}));
+constexpr bool in_enum_order() {
+  for (std::size_t i = 0; i < chipsets.size(); ++i) {
+    if (static_cast<std::size_t>(chipsets[i].chipset) != i) return false;
+  }
+  return true;
+}
+static_assert(in_enum_order());
 
 const ChipsetInfo& info(Chipset chipset) { return chipsets[static_cast<std::size_t>(chipset)]; }
 

@@ -16,6 +16,27 @@ namespace pc::dev {
 
 constexpr uint32_t WINDOW_SIZE = 65536;
 
+// The cards' extension registers that live outside the VGA's sequencer and graphics controller
+// files (the others sit there at their own indexes). Each card's file says what the bits mean.
+struct AtiRegisters {
+  uint8_t index = 0;                   // 1CEh
+  std::array<uint8_t, 256> extended{}; // behind 1CFh
+  bool operator==(const AtiRegisters&) const = default;
+};
+struct TridentRegisters {
+  bool new_mode = true;
+  uint8_t new_mode_control_1 = 0x02;   // SR0Eh in the new set
+  uint8_t old_mode_control_2 = 0x00;   // SR0Eh in the old set
+  bool operator==(const TridentRegisters&) const = default;
+};
+struct CardRegisters {
+  uint8_t segment_select = 0;          // the Tseng Labs cards' 3CDh
+  AtiRegisters ati;
+  TridentRegisters trident;
+  bool operator==(const CardRegisters&) const = default;
+};
+
+// Part of the machine record (machine_state.h).
 struct Video {
   std::vector<uint8_t> vram;           // video memory plus a guard bank
   uint32_t vram_size = 0;              // without the guard
@@ -36,9 +57,13 @@ struct Video {
   std::vector<uint16_t> bios_calls;
   std::array<uint8_t, 768> power_on_dac{};
   uint8_t cursor_row = 0, cursor_col = 0;
+  CardRegisters cards;
+  bool operator==(const Video&) const = default;
 };
-extern Video video;
-void reset_video();
+extern Video& video;
+// Power-on: video memory of the profile's size, the card's registers as its BIOS's self-test
+// leaves them, the ROM image and text mode 3.
+void start_video();
 void place_window();  // point loads and stores through the window where the card decodes them
 void fold_mirror();
 // One window: loads from video memory at `read`, stores to `write` (bytes).

@@ -204,6 +204,10 @@ TEST(Options, BadLinesEndWithStatus2AndSayWhy) {
       {"--real-time", "--virtual-time"},
       {"--speed", "fast"},
       {"--speed", "0"},
+      {"--speed", "0.0000004"},  // would round to no bytes a second: the free bus
+      {"--speed", "1e-300"},
+      {"--speed", "0.009"},
+      {"--speed", "4001"},
       {"--cpu", "586"},
       {"--cpu", ""},
       {"--scale", "0"},

@@ -222,19 +222,18 @@ TEST_F(HostRun, AnOutputThatFailsTurnsTheStatusTo4ButAStoppedStartKeeps1) {
   }
 }
 
-using HostRunDeathTest = HostRun;
-
-TEST_F(HostRunDeathTest, TimeoutStopsTheRunWithStatus3AndStillDumps) {
+// A run cut off inside the program (a timeout, a script's quit) unwinds back to execute(), which
+// returns its status: the process is not ended under the caller.
+TEST_F(HostRun, TimeoutStopsTheRunWithStatus3AndStillDumps) {
   options_.timeout_seconds = 0.25;
-  EXPECT_EXIT(
-      {
-        host::Run run(options_, nullptr, std::nullopt);
-        run.execute([] {
-          while (true) pc::idle();
-          return 0;
-        });
-      },
-      ::testing::ExitedWithCode(3), "had not ended");
+  host::Run run(options_, nullptr, std::nullopt);
+  ::testing::internal::CaptureStderr();
+  const int status = run.execute([] {
+    while (true) pc::idle();
+    return 0;
+  });
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("had not ended"), std::string::npos);
+  EXPECT_EQ(status, 3);
   const nlohmann::json state = read_json(options_.dump_state);
   EXPECT_EQ(state["exit_reason"], "timeout");
   EXPECT_EQ(state["exit_status"], 3);
@@ -243,16 +242,13 @@ TEST_F(HostRunDeathTest, TimeoutStopsTheRunWithStatus3AndStillDumps) {
   EXPECT_EQ(state["emulated_ns"], 18u * 14'285'714u);
 }
 
-TEST_F(HostRunDeathTest, ScriptQuitEndsTheRunWithStatus0) {
-  EXPECT_EXIT(
-      {
-        host::Run run(options_, nullptr, script("wait 0.1\nquit\n"));
-        run.execute([] {
-          while (true) pc::idle();
-          return 1;
-        });
-      },
-      ::testing::ExitedWithCode(0), "");
+TEST_F(HostRun, ScriptQuitEndsTheRunWithStatus0) {
+  host::Run run(options_, nullptr, script("wait 0.1\nquit\n"));
+  EXPECT_EQ(run.execute([] {
+    while (true) pc::idle();
+    return 1;
+  }),
+            0);
   EXPECT_EQ(read_json(options_.dump_state)["exit_reason"], "quit");
 }
 
