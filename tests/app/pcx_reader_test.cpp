@@ -183,11 +183,12 @@ TEST_F(PcxTest, APipeOrAFileLongerThanItsPictureCanBeIsRefused) {
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   EXPECT_EQ(load(pipe), 0);
   EXPECT_EQ(pcx_fault, PCX_FAULT_CANNOT_OPEN);
-  const Bytes picture = pcx_file(header_for(63, 1), {0xFF, 7});
+  const Bytes small = pcx_file(header_for(63, 1), {0xFF, 7});
   for (const std::uintmax_t padding : {std::uintmax_t{1}, std::uintmax_t{4} << 30, std::uintmax_t{3} << 30}) {
     SCOPED_TRACE(padding);
-    const std::string path = write("long.pcx", picture);
-    std::filesystem::resize_file(path, picture.size() + padding);
+    const std::string path = write("long.pcx", small);
+    const auto longest_bytes = static_cast<std::uintmax_t>(pcx_most_file_bytes(header_for(63, 1)));
+    std::filesystem::resize_file(path, longest_bytes + padding);
     EXPECT_EQ(load(path), 0);
     EXPECT_EQ(pcx_fault, PCX_FAULT_TOO_LONG);
   }
