@@ -158,7 +158,9 @@ int Run::execute(const std::function<int()>& program) {
     const int status = program();
     return finish({"ended", status});
   } catch (const CutOff& cut) {
-    // finish() ran where the run was cut off; the program's stack is unwound up to here.
+    // finish() ran where the run was cut off; the program's stack is unwound up to here, and
+    // its memory goes back as a DOS program's does at its end.
+    pc::release_program_memory();
     return cut.exit_status;
   }
 #else
