@@ -99,7 +99,8 @@ void tell_stopped_start(const Options& options) {
   const pc::DisplayMode mode = pc::display_mode();
   if (mode.graphics) return;
   std::string text = pc::cursor_column() != 0 ? "\r\n" : "";
-  text += console_lines(reason, mode.width);
+  // A line as wide as the screen would wrap by itself and then end once more: one column less.
+  text += console_lines(reason, mode.width - 1u);
   pc::console_message(text.c_str());
 }
 
