@@ -178,14 +178,18 @@ TEST_F(Outputs, AStartUpThatStopsSaysWhyOnStandardErrorAndTheTextScreen) {
     const Result r = run("--headless --dump-state '" + json + "' " + c.arguments);
     EXPECT_EQ(r.status, 1) << c.arguments;
     EXPECT_NE(r.output.find(c.reason), std::string::npos) << c.arguments << ": " << r.output;
-    // The screen's rows are joined again where the line was broken at a space.
+    // The screen's rows joined again, compared without the spaces where a line may be broken (a
+    // long directory's name is cut where it passes the screen's edge).
+    const auto without_spaces = [](std::string text) {
+      text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+      return text;
+    };
     std::string screen;
     const std::vector<std::string> rows = read_json(json)["text_screen"];
-    for (const std::string& row : rows) {
-      if (!row.empty()) screen += (screen.empty() ? "" : " ") + row;
-    }
-    EXPECT_NE(screen.find("loupe: the program could not start"), std::string::npos) << c.arguments << ": " << screen;
-    EXPECT_NE(screen.find(c.reason), std::string::npos) << c.arguments << ": " << screen;
+    for (const std::string& row : rows) screen += row;
+    EXPECT_NE(without_spaces(screen).find(without_spaces("loupe: the program could not start")), std::string::npos)
+        << c.arguments << ": " << screen;
+    EXPECT_NE(without_spaces(screen).find(without_spaces(c.reason)), std::string::npos) << c.arguments << ": " << screen;
   }
 }
 
