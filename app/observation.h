@@ -40,6 +40,7 @@ struct SystemObservation {
   GraphicsObservation graphics;
   PointerObservation pointer;
   uint8_t service_flags = 0;  // bit 0 keyboard, 1 mouse, 2 palette saved, 3 ticks, 4 fonts
+  uint32_t lens_frames_shown = 0;  // frames of the demonstration's animation loop so far
   bool operator==(const SystemObservation&) const = default;
 };
 

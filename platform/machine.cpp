@@ -45,6 +45,8 @@ void set_stdout_echo(bool echo) { dev::owner_hooks.stdout_echo = echo; }
 void fail_allocation(int n) { dev::owner.fail_allocation_in = n; }
 std::size_t live_allocations() { return dev::owner_hooks.live_allocations; }
 
+void console_message(const char* text) { dev::console_output(text); }
+
 // Standard output is the console, as DOS gives a program that is not redirected: the text screen
 // shows it, and the host gets the same bytes.
 void write_stdout(const char* text) {

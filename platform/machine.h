@@ -116,6 +116,10 @@ const uint8_t* text_screen();
 // The BIOS cursor of page 0.
 uint8_t cursor_row();
 uint8_t cursor_column();
+// A message of the machine's own after the program has ended (as a DOS extender tells why a
+// program stopped): DOS console output at the cursor of the text screen, which scrolls as it
+// fills; not part of the program's standard output. Nothing shows in a graphics mode.
+void console_message(const char* text);
 
 // ---- Input devices ------------------------------------------------------------------------------
 

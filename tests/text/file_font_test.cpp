@@ -86,7 +86,9 @@ TEST_F(FileFontTest, AFileMissingTooShortTooLongOrNotAFileRegistersNothing) {
   for (const Case c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove(directory_ / "data.fnt");
-    if (c.bytes == -2) ASSERT_EQ(mkfifo((directory_ / "data.fnt").c_str(), 0600), 0);
+    if (c.bytes == -2) {
+      ASSERT_EQ(mkfifo((directory_ / "data.fnt").c_str(), 0600), 0);
+    }
     if (c.bytes >= 0 && c.bytes <= 100'000) write_font_file(static_cast<std::size_t>(c.bytes));
     if (c.bytes > 100'000) {
       write_font_file(FILE_FONT_BYTES);
