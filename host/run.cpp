@@ -7,6 +7,7 @@
 
 #include "host/cp437_font.h"
 #include "host/png_writer.h"
+#include "host/recorder_factory.h"
 #include "host/stop_signals.h"
 #include "host/text_blink.h"
 #include "platform/machine.h"

@@ -12,6 +12,7 @@
 #include "app/observation.h"
 #include "host/bus_speeds.h"
 #include "host/png_writer.h"
+#include "host/recorder_factory.h"
 #include "host/screen_image.h"
 #include "host/screen_mouse.h"
 #include "host/script.h"

@@ -529,10 +529,6 @@ bool SdlWindow::fullscreen() const {
 
 bool SdlWindow::mouse_grabbed() const { return state_ && state_->grabbed; }
 
-void SdlWindow::set_mouse_captured(bool captured) {
-  if (state_) state_->grab(captured);
-}
-
 std::string SdlWindow::title() const { return state_ ? state_->full_title() : std::string(); }
 
 void SdlWindow::show_panel(const std::vector<std::string>& lines, uint32_t shown_ms) {
