@@ -150,6 +150,8 @@ struct Counters {
   uint64_t port_reads = 0;
   uint64_t port_writes = 0;
   uint64_t retraces = 0;
+  // Readings of the runtime's clock: the system's key poll and caret take one each time they look.
+  uint64_t clock_reads = 0;
 };
 const Counters& counters();
 // The banks the adapter decodes now for reads and writes through the window.
