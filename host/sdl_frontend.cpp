@@ -59,7 +59,7 @@ std::filesystem::path next_free_name(const std::string& folder, unsigned& number
 
 }  // namespace
 
-SdlFrontend::SdlFrontend() : held_keys_(TAP_HOLD_NS, TAP_GAP_NS) {}
+SdlFrontend::SdlFrontend() = default;
 
 SdlFrontend::~SdlFrontend() { stop(); }
 
@@ -151,6 +151,7 @@ void SdlFrontend::start() {
   close_requests_ = 0;
   quit_requested_ = screenshot_wanted_ = handed_ = fast_forward_ = false;
   held_input_.clear();
+  held_keys_ = HeldKeys();
   screens_handed_ = title_mark_handed_ = 0;
   title_mark_frames_ = observe_system().lens_frames_shown;
   title_mark_emulated_ = pc::now_ns();
@@ -165,9 +166,9 @@ bool SdlFrontend::paused() {
 }
 
 void SdlFrontend::key(int code, bool down, uint64_t now) {
-  held_keys_.key(code, down, pc_key_bytes(code, down), now, [](const std::vector<uint8_t>& bytes) {
+  held_keys_.press(code, down, [bytes = pc_key_bytes(code, down)] {
     for (const uint8_t byte : bytes) pc::keyboard_byte(byte);
-  });
+  }, now, pc::counters().clock_reads);
 }
 
 bool SdlFrontend::take_input(bool in_pause) {
@@ -181,6 +182,7 @@ bool SdlFrontend::take_input(bool in_pause) {
   // One moment for the whole batch (sending a byte lets a little emulated time pass), so keys
   // that came together keep their order when they are held back.
   const uint64_t now = pc::now_ns();
+  const uint64_t reads = pc::counters().clock_reads;
   for (const HostInput& in : input) {
     if (in_pause && in.kind != HostInput::Kind::action && in.kind != HostInput::Kind::quit) {
       // Keys and mouse wait for the machine to run again; so does a close, which resumes it
@@ -194,13 +196,20 @@ bool SdlFrontend::take_input(bool in_pause) {
     }
     switch (in.kind) {
       case HostInput::Kind::key: key(in.a, in.b != 0, now); break;
-      case HostInput::Kind::mouse_place: place_mouse_on_picture(in.a, in.b); break;
-      case HostInput::Kind::mouse_motion: pc::mouse_motion(in.a, in.b); break;
-      case HostInput::Kind::mouse_buttons: pc::mouse_buttons(static_cast<uint8_t>(in.a)); break;
+      // Motion waits behind a button's release kept back, so a click lands where it was made.
+      case HostInput::Kind::mouse_place:
+        held_keys_.other([x = in.a, y = in.b] { place_mouse_on_picture(x, y); }, now, reads);
+        break;
+      case HostInput::Kind::mouse_motion:
+        held_keys_.other([dx = in.a, dy = in.b] { pc::mouse_motion(dx, dy); }, now, reads);
+        break;
+      case HostInput::Kind::mouse_buttons:
+        held_keys_.buttons(static_cast<uint8_t>(in.a), [](uint8_t mask) { pc::mouse_buttons(mask); }, now, reads);
+        break;
       case HostInput::Kind::action: act(static_cast<HostAction>(in.a), in.b != 0); break;
       case HostInput::Kind::close:
-        // The first close types Escape as a tap, so that the program's once-a-frame look at
-        // its key table sees it.
+        // The first close types Escape, held as a quick press is, so that the program's
+        // once-a-frame look at its key table sees it.
         if (++close_requests_ == 1) {
           key(SDL_SCANCODE_ESCAPE, true, now);
           key(SDL_SCANCODE_ESCAPE, false, now);
@@ -396,9 +405,7 @@ FrameResult SdlFrontend::frame() {
   wait_while_paused();
   if (quit_requested_) return FrameResult::power_off;
   if (!held_input_.empty() && !take_input(false)) return FrameResult::power_off;
-  held_keys_.due(pc::now_ns(), [](const std::vector<uint8_t>& bytes) {
-    for (const uint8_t byte : bytes) pc::keyboard_byte(byte);
-  });
+  held_keys_.due(pc::now_ns(), pc::counters().clock_reads);
 
   const auto now = std::chrono::steady_clock::now();
   const bool handover_due = !handed_ || now - last_handed_ >= MIN_HANDOVER_INTERVAL;

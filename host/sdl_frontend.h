@@ -8,7 +8,7 @@
 // touches the machine. A screen, palette and cursor unchanged since the last one are not handed
 // over at all, so a still picture costs the host next to nothing.
 //
-// Keys reach the machine held for at least a tap's time (host/held_keys.h). Closing the window
+// Quick presses of keys and buttons are held for the program's poll (host/held_keys.h). Closing the window
 // the first time is the user asking the program to end: the frontend types Escape, which is how
 // the demonstration is left. Closing it again powers the machine off: the run saves what was
 // asked for and ends. Ctrl+C in the terminal and SIGTERM power it off at once.
