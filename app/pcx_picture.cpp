@@ -48,7 +48,13 @@ int refuse(std::FILE* file, PcxFault fault) {
 // The reader handles single-plane pictures of one byte per pixel; anything else would decode to
 // noise. A header that describes no picture, or far more than the file holds, is refused before
 // anything is allocated.
-PcxFault check_pcx_header(const PcxHeader& header, long file_bytes) {
+int64_t pcx_most_file_bytes(const PcxHeader& header) {
+  const uint64_t scan_length = uint64_t{header.plane_count} * header.bytes_per_line;
+  const uint64_t height = header.ymax >= header.ymin ? uint64_t{header.ymax} - header.ymin + 1 : 0;
+  return static_cast<int64_t>(HEADER_BYTES + 2 * scan_length * height + PCX_PALETTE_BLOCK_BYTES);
+}
+
+PcxFault check_pcx_header(const PcxHeader& header, int64_t file_bytes) {
   if (file_bytes < HEADER_BYTES + PCX_PALETTE_BLOCK_BYTES) return PCX_FAULT_TOO_SHORT;
   if (header.plane_count > 1 || header.bits_per_pixel != 8) return PCX_FAULT_NOT_8_BIT;
   if (header.xmax < header.xmin || header.ymax < header.ymin) return PCX_FAULT_NO_PICTURE;
@@ -59,16 +65,17 @@ PcxFault check_pcx_header(const PcxHeader& header, long file_bytes) {
   if (scan_length < width) return PCX_FAULT_LINE_LENGTH;
   const auto data_bytes = static_cast<uint64_t>(file_bytes - HEADER_BYTES - PCX_PALETTE_BLOCK_BYTES);
   if (uint64_t{scan_length} * height > most_encodable(data_bytes)) return PCX_FAULT_BEYOND_FILE;
+  if (file_bytes > pcx_most_file_bytes(header)) return PCX_FAULT_TOO_LONG;
   return PCX_FAULT_NONE;
 }
 
 int load_pcx_picture(PixelBuffer* picture_out, const char* file_name, PcxHeader* header_out) {
-  std::FILE* file = std::fopen(file_name, "rb");
+  std::FILE* file = open_data_file(file_name);
   if (file == nullptr) return refuse(nullptr, PCX_FAULT_CANNOT_OPEN);
 
   PcxHeader header;
   const bool whole_header = std::fread(&header, 1, sizeof header, file) == sizeof header;
-  const long file_bytes = file_length(file);
+  const int64_t file_bytes = file_length(file);
   if (!whole_header) return refuse(file, PCX_FAULT_TOO_SHORT);
   if (const PcxFault fault = check_pcx_header(header, file_bytes); fault != PCX_FAULT_NONE) {
     return refuse(file, fault);

@@ -39,6 +39,7 @@ enum PcxFault : uint8_t {
   PCX_FAULT_NO_PICTURE,      // xmax < xmin, ymax < ymin, or a width or height that wraps to 0
   PCX_FAULT_LINE_LENGTH,     // bytes per line (times the planes) below the width, 0 included
   PCX_FAULT_BEYOND_FILE,     // more scan-line bytes than the file's pixel data could encode
+  PCX_FAULT_TOO_LONG,        // more bytes than any encoding of the header's picture can take
   PCX_FAULT_NO_MEMORY,       // the picture's buffer cannot be allocated
   PCX_FAULT_NO_PALETTE,      // the pixel data runs into the last 769 bytes: no palette follows it
 };
@@ -51,11 +52,16 @@ constexpr long PCX_PALETTE_BLOCK_BYTES = 769;
 
 // What the header says of a file of file_bytes bytes: PCX_FAULT_NONE for a picture the reader
 // can decode, else the first fault of the header (in the order of PcxFault). The sizes are formed
-// in 32 bits, so no size wraps.
-PcxFault check_pcx_header(const PcxHeader& header, long file_bytes);
+// in 32 bits, so no size wraps; the file's length is taken in 64 bits.
+PcxFault check_pcx_header(const PcxHeader& header, int64_t file_bytes);
+
+// The most bytes a file holding this header's picture can have: the header, every scan-line
+// byte as a run code and its value (the longest encoding there is), and the palette block.
+int64_t pcx_most_file_bytes(const PcxHeader& header);
 
 // Reads the picture in file_name into a new PixelBuffer of width x height bytes (the caller frees
 // it with pc::mem_free), writes its palette to the DAC and copies the header to header_out.
+// Only a regular file is read (a named pipe or a device cannot be opened: PCX_FAULT_CANNOT_OPEN).
 // Returns 1 on success; 0 when the file is refused, with neither output written, nothing left
 // allocated and the DAC as it was (pcx_fault says why): the file cannot be opened, its header
 // fails check_pcx_header, the buffer cannot be allocated, or no whole palette block follows the

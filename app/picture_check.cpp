@@ -1,6 +1,7 @@
 // The faults of a picture file, told in one line that names the file.
 #include "app/picture_check.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "app/lens_motion.h"
@@ -18,25 +19,25 @@ bool picture_is_large_enough(const PcxHeader& header) {
 }
 
 void describe_unloadable_picture(const char* file_name, char* line, std::size_t size) {
-  std::FILE* file = std::fopen(file_name, "rb");
+  std::FILE* file = open_data_file(file_name);
   if (file == nullptr) {
-    std::snprintf(line, size, "%s: cannot open the picture file (missing or unreadable)", file_name);
+    // A directory, a named pipe or a device is there but refused; anything else is missing.
+    if (errno == EISDIR || errno == EINVAL) {
+      std::snprintf(line, size, "%s: cannot read the picture file (not a regular file)", file_name);
+    } else {
+      std::snprintf(line, size, "%s: cannot open the picture file (missing or unreadable)", file_name);
+    }
     return;
   }
   PcxHeader header = {};
   const bool whole_header = std::fread(&header, 1, sizeof header, file) == sizeof header;
-  const long length = file_length(file);  // read before the file is closed
+  const long long length = file_length(file);  // read before the file is closed
   std::fclose(file);
-  if (length < 0) {
-    // It opens but has no length: a directory, or a device.
-    std::snprintf(line, size, "%s: cannot read the picture file (not a regular file)", file_name);
-    return;
-  }
   const auto x_first = static_cast<unsigned>(header.xmin), x_last = static_cast<unsigned>(header.xmax);
   const auto y_first = static_cast<unsigned>(header.ymin), y_last = static_cast<unsigned>(header.ymax);
   switch (whole_header ? check_pcx_header(header, length) : PCX_FAULT_TOO_SHORT) {
     case PCX_FAULT_TOO_SHORT:
-      std::snprintf(line, size, "%s: too short to be a PCX picture with a palette (%ld bytes)", file_name, length);
+      std::snprintf(line, size, "%s: too short to be a PCX picture with a palette (%lld bytes)", file_name, length);
       return;
     case PCX_FAULT_NOT_8_BIT:
       std::snprintf(line, size, "%s: not an 8-bit picture (%u bits, %u planes); 256 colours needed", file_name,
@@ -51,7 +52,12 @@ void describe_unloadable_picture(const char* file_name, char* line, std::size_t 
                     static_cast<unsigned>(header.bytes_per_line), static_cast<unsigned>(picture_width(header)));
       return;
     case PCX_FAULT_BEYOND_FILE:
-      std::snprintf(line, size, "%s: %ld bytes cannot hold a %u x %u picture", file_name, length,
+      std::snprintf(line, size, "%s: %lld bytes cannot hold a %u x %u picture", file_name, length,
+                    static_cast<unsigned>(picture_width(header)), static_cast<unsigned>(picture_height(header)));
+      return;
+    case PCX_FAULT_TOO_LONG:
+      // The line fits the text screen's 80 columns, so the most it could take is left out.
+      std::snprintf(line, size, "%s: %lld bytes, more than a %u x %u picture can take", file_name, length,
                     static_cast<unsigned>(picture_width(header)), static_cast<unsigned>(picture_height(header)));
       return;
     default:

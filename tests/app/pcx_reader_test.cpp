@@ -1,6 +1,9 @@
 // The PCX reader: the run-length codes, rows and their padding, short files, the palette block,
 // and the files it refuses.
+#include <sys/stat.h>
+
 #include <cstring>
+#include <filesystem>
 
 #include "display/palette.h"
 #include "tests/app/pcx_test_files.h"
@@ -131,7 +134,7 @@ TEST_F(PcxTest, RefusesWhatItCannotReadAndHeadersThatDescribeNoPicture) {
   };
   const Case cases[] = {
       {"a missing file", false, {}, "missing.pcx", PCX_FAULT_CANNOT_OPEN},
-      {"a directory", false, {}, "", PCX_FAULT_TOO_SHORT},
+      {"a directory", false, {}, "", PCX_FAULT_CANNOT_OPEN},
       {"a file of 0 bytes", true, {}, "empty.pcx", PCX_FAULT_TOO_SHORT},
       {"a header alone", true, Bytes(good.begin(), good.begin() + 128), "header.pcx", PCX_FAULT_TOO_SHORT},
       {"a truncated palette block", true, Bytes(good.begin(), good.end() - 300), "cut.pcx", PCX_FAULT_TOO_SHORT},
@@ -173,6 +176,29 @@ TEST_F(PcxTest, RefusesWhatItCannotReadAndHeadersThatDescribeNoPicture) {
     EXPECT_EQ(pc::live_allocations(), allocations);
     EXPECT_EQ(Bytes(pc::dac(), pc::dac() + 768), dac_before);
   }
+}
+
+// A named pipe is refused at once, where opening it would wait for a writer for ever; a file far
+// longer than its picture can be (its length past 32 bits, sparse) is refused by its length, as
+// a file of that length, never as one whose length wrapped round to a small one.
+TEST_F(PcxTest, APipeOrAFileLongerThanItsPictureCanBeIsRefused) {
+  const std::string pipe = (folder / "pipe.pcx").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EQ(load(pipe), 0);
+  EXPECT_EQ(pcx_fault, PCX_FAULT_CANNOT_OPEN);
+  const Bytes small = pcx_file(header_for(63, 1), {0xFF, 7});
+  const std::uintmax_t one_byte_too_many = 128 + 2 * 63 + 769 + 1 - small.size();
+  for (const std::uintmax_t padding : {one_byte_too_many, std::uintmax_t{4} << 30, std::uintmax_t{3} << 30}) {
+    SCOPED_TRACE(padding);
+    const std::string path = write("long.pcx", small);
+    std::filesystem::resize_file(path, small.size() + padding);
+    EXPECT_EQ(load(path), 0);
+    EXPECT_EQ(pcx_fault, PCX_FAULT_TOO_LONG);
+  }
+  // The longest the picture's file can be: every scan-line byte a run code and its value.
+  const Bytes longest = pcx_file(header_for(63, 1), Bytes(2 * 63, 0xC1));
+  EXPECT_EQ(longest.size(), 128u + 126u + 769u);
+  EXPECT_EQ(load(write("longest.pcx", longest)), 1);
 }
 
 // The least file for a size is accepted: two bytes encode 63 pixels, and a picture whose last

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -205,6 +206,35 @@ TEST_F(Outputs, FaultsOfTheDataFilesGiveOneLineEach) {
   r = run("--headless" + dir);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.output.find("tafi3.pcx: cannot read the picture file (not a regular file)"), std::string::npos) << r.output;
+
+  // A named pipe is refused at once, never waited on (the timeout only guards the test).
+  fs::remove(file("tafi3.pcx"));
+  ASSERT_EQ(mkfifo(file("tafi3.pcx").c_str(), 0600), 0);
+  r = run("--headless" + dir, Display::hidden, "timeout 60 ");
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("tafi3.pcx: cannot read the picture file (not a regular file)"), std::string::npos) << r.output;
+  fs::remove(file("tafi3.pcx"));
+  copy("tafi3.pcx", SIZE_MAX);
+  fs::remove(file("data.fnt"));
+  ASSERT_EQ(mkfifo(file("data.fnt").c_str(), 0600), 0);
+  r = run("--headless --timeout 0.5" + dir, Display::hidden, "timeout 60 ");
+  EXPECT_EQ(r.status, 3) << r.output;
+  EXPECT_EQ(lines_with(r.output, "data.fnt is not a file: the program's text is in its built-in"), 1u) << r.output;
+
+  // Lengths past 32 bits are the true ones (sparse files): refused, never wrapped round.
+  fs::remove(file("data.fnt"));
+  copy("data.fnt", SIZE_MAX);
+  fs::resize_file(file("data.fnt"), 100'000'000);
+  const std::uintmax_t picture = fs::file_size(file("tafi3.pcx"));
+  fs::resize_file(file("tafi3.pcx"), (std::uintmax_t{4} << 30) + picture);
+  r = run("--headless" + dir);
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_EQ(lines_with(r.output, "data.fnt has 100000000 bytes, more than a font file can be (at most 65536)"), 1u)
+      << r.output;
+  EXPECT_NE(r.output.find("tafi3.pcx: " + std::to_string((std::uintmax_t{4} << 30) + picture) +
+                          " bytes, more than a 640 x 800 picture can take"),
+            std::string::npos)
+      << r.output;
 }
 
 TEST_F(Outputs, ADisplayThatCannotBeReachedRunsHeadlessAndEnds) {

@@ -1,5 +1,7 @@
 // Loading "data.fnt": the file font becomes current, and a missing or short file leaves the
 // built-in font current with nothing allocated.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -68,17 +70,30 @@ TEST_F(FileFontTest, TheShippedFileBecomesTheCurrentAsciiFont) {
   EXPECT_TRUE(std::equal(shipped.begin(), shipped.end(), file_font_buffer));
 }
 
-TEST_F(FileFontTest, AFileTooShortOrMissingRegistersNothing) {
+TEST_F(FileFontTest, AFileMissingTooShortTooLongOrNotAFileRegistersNothing) {
   init_font_registry();
   const std::size_t allocations = pc::live_allocations();
   struct Case {
     const char* name;
     long bytes;  // -1: no file at all
   };
-  for (const Case c : {Case{"missing", -1}, Case{"empty", 0}, Case{"one byte short", 7679}}) {
+  // -2: a named pipe (refused at once, never waited on); a longer file than a font file can be,
+  // up to 2 GB and past it, sparse.
+  const Case cases[] = {{"missing", -1},           {"empty", 0},
+                        {"one byte short", 7679},  {"a named pipe", -2},
+                        {"one byte too long", FILE_FONT_MOST_BYTES + 1}, {"100 MB", 100'000'000},
+                        {"2 GiB", 2'147'483'648},  {"4 GiB and a font", 4'294'967'296 + FILE_FONT_BYTES}};
+  for (const Case c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove(directory_ / "data.fnt");
-    if (c.bytes >= 0) write_font_file(static_cast<std::size_t>(c.bytes));
+    if (c.bytes == -2) {
+      ASSERT_EQ(mkfifo((directory_ / "data.fnt").c_str(), 0600), 0);
+    }
+    if (c.bytes >= 0 && c.bytes <= 100'000) write_font_file(static_cast<std::size_t>(c.bytes));
+    if (c.bytes > 100'000) {
+      write_font_file(FILE_FONT_BYTES);
+      fs::resize_file(directory_ / "data.fnt", static_cast<std::uintmax_t>(c.bytes));
+    }
     WorkingDirectory in_test_directory(directory_.string());
     EXPECT_EQ(load_file_font(), 0);
     EXPECT_EQ(file_font_buffer, nullptr);
