@@ -35,13 +35,23 @@ void describe_unloadable_picture(const char* file_name, char* line, std::size_t 
   std::fclose(file);
   const auto x_first = static_cast<unsigned>(header.xmin), x_last = static_cast<unsigned>(header.xmax);
   const auto y_first = static_cast<unsigned>(header.ymin), y_last = static_cast<unsigned>(header.ymax);
-  switch (whole_header ? check_pcx_header(header, length) : PCX_FAULT_TOO_SHORT) {
-    case PCX_FAULT_TOO_SHORT:
-      std::snprintf(line, size, "%s: too short to be a PCX picture with a palette (%lld bytes)", file_name, length);
-      return;
-    case PCX_FAULT_NOT_8_BIT:
-      std::snprintf(line, size, "%s: not an 8-bit picture (%u bits, %u planes); 256 colours needed", file_name,
-                    static_cast<unsigned>(header.bits_per_pixel), static_cast<unsigned>(header.plane_count));
+  const PcxFault fault = whole_header ? check_pcx_header(header, length) : PCX_FAULT_TOO_SHORT;
+  if (fault == PCX_FAULT_TOO_SHORT) {
+    std::snprintf(line, size, "%s: too short to be a PCX picture with a palette (%lld bytes)", file_name, length);
+    return;
+  }
+  // The reader does not test the first byte, but a refused file that lacks it is some other kind
+  // of file (a PNG or JPEG renamed), and its header fields mean nothing.
+  if (fault != PCX_FAULT_NONE && header.manufacturer != PCX_MANUFACTURER) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&header);
+    std::snprintf(line, size, "%s: not a PCX picture (it begins with %02X %02X %02X %02X, a PCX file with 0A)",
+                  file_name, bytes[0], bytes[1], bytes[2], bytes[3]);
+    return;
+  }
+  switch (fault) {
+    case PCX_FAULT_PLANES:
+      std::snprintf(line, size, "%s: a picture of %u colour planes; one plane of 256 colours needed", file_name,
+                    static_cast<unsigned>(header.plane_count));
       return;
     case PCX_FAULT_NO_PICTURE:
       std::snprintf(line, size, "%s: the header describes no picture (x %u..%u, y %u..%u)", file_name, x_first,
@@ -51,20 +61,17 @@ void describe_unloadable_picture(const char* file_name, char* line, std::size_t 
       std::snprintf(line, size, "%s: %u bytes per line cannot hold rows of %u pixels", file_name,
                     static_cast<unsigned>(header.bytes_per_line), static_cast<unsigned>(picture_width(header)));
       return;
-    case PCX_FAULT_BEYOND_FILE:
-      std::snprintf(line, size, "%s: %lld bytes cannot hold a %u x %u picture", file_name, length,
-                    static_cast<unsigned>(picture_width(header)), static_cast<unsigned>(picture_height(header)));
-      return;
     case PCX_FAULT_TOO_LONG:
-      // The line fits the text screen's 80 columns, so the most it could take is left out.
-      std::snprintf(line, size, "%s: %lld bytes, more than a %u x %u picture can take", file_name, length,
-                    static_cast<unsigned>(picture_width(header)), static_cast<unsigned>(picture_height(header)));
+      std::snprintf(line, size, "%s: %lld bytes, more than a %u x %u picture can take (at most %lld)", file_name,
+                    length, static_cast<unsigned>(picture_width(header)), static_cast<unsigned>(picture_height(header)),
+                    static_cast<long long>(pcx_most_file_bytes(header)));
       return;
     default:
       break;
   }
   if (pcx_fault == PCX_FAULT_NO_PALETTE) {
-    std::snprintf(line, size, "%s: the pixels run into the palette block (the file is cut short)", file_name);
+    std::snprintf(line, size, "%s: cut short: the pixels end early and no palette block follows them",
+                  file_name);
   } else {
     std::snprintf(line, size, "%s: no memory for the %u x %u picture", file_name,
                   static_cast<unsigned>(picture_width(header)), static_cast<unsigned>(picture_height(header)));

@@ -7,10 +7,6 @@ namespace host {
 
 namespace {
 
-constexpr long long FONT_FILE_BYTES = 7680;  // 16 x 32 glyphs with 32 x 32 capitals
-// The longest file the program's font loader takes (its FILE_FONT_MOST_BYTES).
-constexpr long long FILE_FONT_MOST_BYTES = 65536;
-
 void check_font(const std::string& directory, std::vector<std::string>& warnings) {
   const std::string path = directory + "/data.fnt";
   struct stat file {};
@@ -21,9 +17,9 @@ void check_font(const std::string& directory, std::vector<std::string>& warnings
   } else if (file.st_size < FONT_FILE_BYTES) {
     warnings.push_back(path + " has " + std::to_string(file.st_size) + " bytes, the font needs " +
                        std::to_string(FONT_FILE_BYTES) + ": the program's text is in its built-in 8 x 16 font");
-  } else if (file.st_size > FILE_FONT_MOST_BYTES) {
+  } else if (file.st_size > FONT_FILE_MOST_BYTES) {
     warnings.push_back(path + " has " + std::to_string(file.st_size) + " bytes, more than a font file can be (at most " +
-                       std::to_string(FILE_FONT_MOST_BYTES) + "): the program's text is in its built-in 8 x 16 font");
+                       std::to_string(FONT_FILE_MOST_BYTES) + "): the program's text is in its built-in 8 x 16 font");
   } else if (file.st_size > FONT_FILE_BYTES) {
     warnings.push_back(path + " has " + std::to_string(file.st_size) + " bytes, not the font's " +
                        std::to_string(FONT_FILE_BYTES) + ": only the first " + std::to_string(FONT_FILE_BYTES) +

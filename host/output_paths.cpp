@@ -56,6 +56,11 @@ std::string unwritable_directory(const std::filesystem::path& directory) {
 // each directory looked at once; two outputs that reach one file, by the same name or through
 // links, are found through a set. A device or pipe is written in place and may be shared.
 bool check_output_paths(const Options& options, const std::optional<Script>& script, std::string& error) {
+  // The window's keys write into the capture directory: it is checked like an output's.
+  if (!options.capture_dir.empty() && ::access(options.capture_dir.c_str(), W_OK | X_OK) != 0) {
+    error = "loupe: --capture-dir " + options.capture_dir + ": cannot be written: " + std::strerror(errno) + "\n";
+    return false;
+  }
   const std::vector<Output> list = outputs_of(options, script);
   std::unordered_map<std::string, std::string> directories;  // directory -> why it cannot be written
   std::unordered_map<std::string, std::size_t> files;        // the file -> the output that writes it

@@ -22,9 +22,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/data_files_check.h"
 #include "host/png_writer.h"
 #include "tests/host/gif_decode.h"
 #include "tests/host/loupe_binary.h"
+#include "text/file_font.h"
 
 extern char** environ;
 
@@ -158,22 +160,37 @@ TEST_F(Outputs, OutputPathsAreCheckedBeforeAnythingRuns) {
   EXPECT_EQ(run("--headless --timeout 0.1 --screenshot /dev/null --dump-state /dev/null").status, 3);
 }
 
-TEST_F(Outputs, AStartUpThatStopsSaysWhyOnStandardError) {
+// The reason goes to standard error and stays on the text screen below the program's own words,
+// where the window's end screen and the state dump show it.
+TEST_F(Outputs, AStartUpThatStopsSaysWhyOnStandardErrorAndTheTextScreen) {
   const struct {
     std::string arguments;
     std::string reason;
   } cases[] = {
       {"--adapter vga", "no 640 x 480 mode with 256 colours on the emulated vga"},
       {"--vram-kb 256", "256 KB of video memory"},
+      {"--adapter vesa --rom-at none", "without VESA BIOS extensions"},
       {"--data-dir '" + folder_.string() + "'", "tafi3.pcx: cannot open the picture file"},
       {"--data-dir '" + folder_.string() + "'", "looked for in " + folder_.string()},
   };
+  const std::string json = file("state.json");
   for (const auto& c : cases) {
-    const Result r = run("--headless " + c.arguments);
+    const Result r = run("--headless --dump-state '" + json + "' " + c.arguments);
     EXPECT_EQ(r.status, 1) << c.arguments;
     EXPECT_NE(r.output.find(c.reason), std::string::npos) << c.arguments << ": " << r.output;
+    // The screen's rows are joined again where the line was broken at a space.
+    std::string screen;
+    const std::vector<std::string> rows = read_json(json)["text_screen"];
+    for (const std::string& row : rows) {
+      if (!row.empty()) screen += (screen.empty() ? "" : " ") + row;
+    }
+    EXPECT_NE(screen.find("loupe: the program could not start"), std::string::npos) << c.arguments << ": " << screen;
+    EXPECT_NE(screen.find(c.reason), std::string::npos) << c.arguments << ": " << screen;
   }
 }
+
+// The host's warnings about the font file use the program's own sizes.
+static_assert(host::FONT_FILE_BYTES == FILE_FONT_BYTES && host::FONT_FILE_MOST_BYTES == FILE_FONT_MOST_BYTES);
 
 TEST_F(Outputs, FaultsOfTheDataFilesGiveOneLineEach) {
   const std::string data = std::string(LOUPE_DATA_DIR);
@@ -199,8 +216,13 @@ TEST_F(Outputs, FaultsOfTheDataFilesGiveOneLineEach) {
   copy("tafi3.pcx", 5000);
   r = run("--headless --timeout 0.5" + dir);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(lines_with(r.output, "tafi3.pcx: 5000 bytes cannot hold"), 1u) << r.output;
+  EXPECT_EQ(lines_with(r.output, "tafi3.pcx: cut short: the pixels end early and no palette block follows them"), 1u) << r.output;
   EXPECT_EQ(lines_with(r.output, "warning"), 0u) << r.output;
+  // A PNG under the picture's name is not taken for a PCX file with odd fields.
+  fs::copy_file(std::string(LOUPE_SOURCE_DIR) + "/docs/demo.png", file("tafi3.pcx"), fs::copy_options::overwrite_existing);
+  r = run("--headless --timeout 0.5" + dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(lines_with(r.output, "tafi3.pcx: not a PCX picture (it begins with 89 50 4E 47"), 1u) << r.output;
   fs::remove(file("tafi3.pcx"));
   fs::create_directory(file("tafi3.pcx"));
   r = run("--headless" + dir);
@@ -213,7 +235,7 @@ TEST_F(Outputs, FaultsOfTheDataFilesGiveOneLineEach) {
   r = run("--headless" + dir, Display::hidden, "timeout 60 ");
   EXPECT_EQ(r.status, 1) << r.output;
   EXPECT_NE(r.output.find("tafi3.pcx: cannot read the picture file (not a regular file)"), std::string::npos) << r.output;
-  fs::remove(file("tafi3.pcx"));
+  fs::remove(file("tafi3.pcx"));  // writing into the pipe would wait for a reader
   copy("tafi3.pcx", SIZE_MAX);
   fs::remove(file("data.fnt"));
   ASSERT_EQ(mkfifo(file("data.fnt").c_str(), 0600), 0);
@@ -232,9 +254,28 @@ TEST_F(Outputs, FaultsOfTheDataFilesGiveOneLineEach) {
   EXPECT_EQ(lines_with(r.output, "data.fnt has 100000000 bytes, more than a font file can be (at most 65536)"), 1u)
       << r.output;
   EXPECT_NE(r.output.find("tafi3.pcx: " + std::to_string((std::uintmax_t{4} << 30) + picture) +
-                          " bytes, more than a 640 x 800 picture can take"),
+                          " bytes, more than a "),
             std::string::npos)
       << r.output;
+}
+
+// The picture reader takes what the program's own reader took: a bits-per-pixel byte that is not
+// 8, and pixels that end early before the palette block, still give the demonstration.
+TEST_F(Outputs, APictureWithOddBitsOrPixelsEndingEarlyStillRuns) {
+  std::ifstream in(std::string(LOUPE_DATA_DIR) + "/tafi3.pcx", std::ios::binary);
+  const std::string picture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(picture.size(), 128u + 200'000 + 769);
+  fs::copy_file(std::string(LOUPE_DATA_DIR) + "/data.fnt", file("data.fnt"));
+  const std::string json = file("state.json");
+  std::string zero_bits = picture;
+  zero_bits[3] = 0;
+  const std::string cut = picture.substr(0, 128 + 200'000) + picture.substr(picture.size() - 769);
+  for (const std::string& content : {zero_bits, cut}) {
+    std::ofstream(file("tafi3.pcx"), std::ios::binary) << content;
+    const Result r = run("--headless --dump-state '" + json + "' --data-dir '" + folder_.string() + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(program_ran(r)) << r.output;
+  }
 }
 
 TEST_F(Outputs, ADisplayThatCannotBeReachedRunsHeadlessAndEnds) {

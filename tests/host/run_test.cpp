@@ -148,10 +148,11 @@ TEST_F(HostRun, ScriptedKeysArriveAtTheirOwnMomentsBetweenRetraces) {
   EXPECT_NEAR(static_cast<double>(when[1]), 505'300'000.0, 10'000.0);
 }
 
-TEST_F(HostRun, TimedScreenshotsAreTakenAtTheirMoment) {
+// A moment the run never reaches is an output that could not be written: status 4.
+TEST_F(HostRun, TimedScreenshotsAreTakenAtTheirMomentAndALateOneFails) {
   options_.screenshots_at = {{0.1, dir_ + "_text.png"}, {0.4, dir_ + "_graphics.png"}, {9, dir_ + "_never.png"}};
   host::Run run(options_, nullptr, std::nullopt);
-  run.execute([] {
+  const int status = run.execute([] {
     idle_for(0.2);
     set_mode(0x13);
     idle_for(0.3);
@@ -164,8 +165,21 @@ TEST_F(HostRun, TimedScreenshotsAreTakenAtTheirMoment) {
   EXPECT_EQ(text.width, 720);
   EXPECT_EQ(graphics.width, 320);
   EXPECT_FALSE(std::ifstream(dir_ + "_never.png").good());
+  EXPECT_EQ(status, host::EXIT_OUTPUT_FAILED);
   std::remove((dir_ + "_text.png").c_str());
   std::remove((dir_ + "_graphics.png").c_str());
+}
+
+TEST_F(HostRun, ARecordingThatWouldStartAfterTheRunsEndFailsAndLeavesNoFile) {
+  options_.record = dir_ + ".gif";
+  options_.record_from = 9;
+  host::Run run(options_, nullptr, std::nullopt);
+  const int status = run.execute([] {
+    idle_for(0.5);
+    return 0;
+  });
+  EXPECT_EQ(status, host::EXIT_OUTPUT_FAILED);
+  EXPECT_FALSE(std::ifstream(options_.record).good());
 }
 
 // A frontend that only counts what the run asks of it.
