@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "host/message_panel.h"
+#include "host/sdl_display_faults.h"
 #include "host/sdl_keymap.h"
 
 namespace host {
@@ -121,6 +122,12 @@ struct SdlWindow::State {
   // process ends: shutting it down would only unload the display libraries it opened (and
   // leave their allocations to look lost), and the next window would load them again.
   ~State() {
+    // On a display that is gone (or with a window that is), SDL's objects are left as they are:
+    // freeing them would talk to the display.
+    if (display_fault() != DisplayFault::none) {
+      SDL_TLSCleanup();
+      return;
+    }
     if (grabbed) SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_ShowCursor(SDL_ENABLE);
     if (texture) SDL_DestroyTexture(texture);
@@ -468,6 +475,7 @@ bool SdlWindow::open(const WindowSettings& settings, WindowInput input, std::str
   } else {
     state->grab(true);
   }
+  watch_display_faults(state->window);
   state->update_title();
   state->draw();
   SDL_RenderPresent(state->renderer);
@@ -508,6 +516,7 @@ void SdlWindow::pump_events() {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: s.on_button(event.button); break;
       case SDL_WINDOWEVENT: s.on_window(event.window); break;
+      case SDL_SYSWMEVENT: note_window_system_event(event); break;
       default: break;
     }
   }

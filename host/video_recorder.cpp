@@ -343,6 +343,11 @@ bool VideoRecorder::open(const std::string& path, std::string& error) {
   if (!state->output.open(path, error)) return false;
   // A seek table at the end (mp4's index) needs a file that can be sought in.
   const bool seekable = ::lseek(state->output.fd(), 0, SEEK_CUR) >= 0;
+  if (!seekable && std::strcmp(format->muxer, "mp4") == 0) {
+    error = "an .mp4 file has its index written at the end, which a pipe or device cannot take; record a .mkv "
+            "or .webm there";
+    return false;
+  }
   constexpr int IO_BUFFER_SIZE = 1 << 16;
   auto* buffer = static_cast<unsigned char*>(av_malloc(IO_BUFFER_SIZE));
   state->io = buffer ? avio_alloc_context(buffer, IO_BUFFER_SIZE, 1, state.get(), nullptr, &State::write_bytes,
