@@ -72,15 +72,16 @@ class ScanLineWriter {
 
 // The file is read a block at a time, and each block decoded in one tight loop; a run code whose
 // value byte falls in the next block is carried over to it.
-long decode_pcx_pixels(std::FILE* file, PixelBuffer picture, uint16_t width, uint16_t height,
-                       uint16_t scan_length) {
+int decode_pcx_pixels(std::FILE* file, PixelBuffer picture, uint16_t width, uint16_t height, uint16_t scan_length,
+                      uint32_t data_bytes) {
   ScanLineWriter writer(picture, width, height, scan_length);
   uint8_t block[16384];
   int carried_run = -1;
-  long taken = std::ftell(file);
-  while (!writer.full()) {
-    const std::size_t count = std::fread(block, 1, sizeof block, file);
+  uint32_t left = data_bytes;
+  while (!writer.full() && left > 0) {
+    const std::size_t count = std::fread(block, 1, std::min<std::size_t>(sizeof block, left), file);
     if (count == 0) break;  // the end of the file: the rows not reached stay as they are
+    left -= static_cast<uint32_t>(count);
     const uint8_t* next = block;
     const uint8_t* const end = block + count;
     if (carried_run >= 0) {
@@ -97,8 +98,7 @@ long decode_pcx_pixels(std::FILE* file, PixelBuffer picture, uint16_t width, uin
         carried_run = code & 0x3F;
       }
     }
-    taken += next - block;
     pc::cpu_work(pc::Work::decoded_bytes, static_cast<uint32_t>(next - block));
   }
-  return taken;
+  return writer.full() ? 1 : 0;
 }

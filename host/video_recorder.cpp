@@ -31,6 +31,12 @@ namespace {
 constexpr AVRational MILLISECONDS{1, 1000};
 constexpr uint64_t NS_PER_MS = 1'000'000;
 constexpr int64_t FRAME_MS = 17;  // a 60 Hz refresh, in the stream's milliseconds
+// What the containers add to the coded frames, at most: the framing of each packet (a Matroska
+// block header, and a cluster header where one starts), the index written at the end (an MP4's
+// sample tables, Matroska's cues), per packet, and the rest of the trailer.
+constexpr uint64_t PACKET_FRAMING_BYTES = 32;
+constexpr uint64_t PACKET_INDEX_BYTES = 32;
+constexpr uint64_t TRAILER_BYTES = 16 * 1024;
 
 constexpr std::array video_formats = {
     VideoFormat{".mkv", "matroska"},
@@ -90,17 +96,7 @@ const VideoFormat* video_format_for(const std::string& path) {
   return nullptr;
 }
 
-std::vector<uint8_t> video_frame_indices(const ScreenImage& image) {
-  std::vector<uint8_t> indices(static_cast<std::size_t>(VIDEO_WIDTH) * VIDEO_HEIGHT, 0);
-  if (image.width == 0 || image.height == 0) return indices;
-  uint8_t* out = indices.data();
-  for (int y = 0; y < VIDEO_HEIGHT; ++y) {
-    const int source_y = y * image.height / VIDEO_HEIGHT;
-    const uint8_t* row = image.pixels.data() + static_cast<std::size_t>(source_y) * image.width;
-    for (int x = 0; x < VIDEO_WIDTH; ++x) *out++ = row[x * image.width / VIDEO_WIDTH];
-  }
-  return indices;
-}
+std::vector<uint8_t> video_frame_indices(const ScreenImage& image) { return monitor_frame(image).pixels; }
 
 std::vector<uint8_t> video_frame_rgb(const ScreenImage& image) {
   const std::vector<uint8_t> indices = video_frame_indices(image);
@@ -120,8 +116,11 @@ struct VideoRecorder::State {
   OutputFile output;
   AVIOContext* io = nullptr;
   uint64_t position = 0, bytes = 0;  // where FFmpeg writes in the file, and the file's length
-  uint64_t largest_packet = 0;
   uint64_t frames_sent = 0, packets_written = 0;  // the difference is in the encoder's hands
+  // The file's size as the packets handed to the container will make it, header and trailer
+  // included. The bytes written so far are no guide: the muxer and its I/O buffer hold back a
+  // cluster or more.
+  uint64_t header_bytes = 0, packet_bytes = 0;
   uint64_t byte_limit = 0;
   bool limit_reached = false;
   uint64_t limit_reached_at_ns = 0;
@@ -239,8 +238,23 @@ struct VideoRecorder::State {
     return write_packet(MILLISECONDS);
   }
 
+  uint64_t size_with(uint64_t payload) const {
+    return header_bytes + packet_bytes + payload + (packets_written + 1) * (PACKET_FRAMING_BYTES + PACKET_INDEX_BYTES) +
+           TRAILER_BYTES;
+  }
+
+  // A packet goes into the file only if the file stays within the limit with it; the first that
+  // would pass it ends the recording, and every packet after it is left out too, so what is in
+  // the file decodes (packets come in decoding order).
   bool write_packet(AVRational time_base) {
-    largest_packet = std::max<uint64_t>(largest_packet, static_cast<uint64_t>(packet->size));
+    if (limit_reached) return true;
+    if (byte_limit != 0 && size_with(static_cast<uint64_t>(packet->size)) > byte_limit) {
+      limit_reached = true;
+      const int64_t at_ns = av_rescale_q(packet->pts == AV_NOPTS_VALUE ? last_pts : packet->pts, time_base, {1, 1'000'000'000});
+      limit_reached_at_ns = origin_ns + static_cast<uint64_t>(std::max<int64_t>(at_ns, 0));
+      return true;
+    }
+    packet_bytes += static_cast<uint64_t>(packet->size);
     // A frame lasts until the next; the last one needs a length of its own, or an MP4 reader
     // drops it.
     if (packet->duration <= 0) packet->duration = FRAME_MS;
@@ -383,6 +397,8 @@ bool VideoRecorder::open(const std::string& path, std::string& error) {
     return false;
   }
   state->header_written = true;
+  avio_flush(state->io);
+  state->header_bytes = state->bytes;
   state_ = std::move(state);
   return true;
 }
@@ -395,19 +411,7 @@ void VideoRecorder::add_frame(const ScreenImage& image, uint64_t at_ns) {
     s.have_frame = true;
   }
   const auto pts = static_cast<int64_t>((at_ns - std::min(at_ns, s.origin_ns) + NS_PER_MS / 2) / NS_PER_MS);
-  if (pts <= s.last_pts) return;  // two refreshes within one millisecond: the first stands
-  // The encoder holds frames it has not coded yet, and a frame could take as much as the largest
-  // so far and more: room is kept for each of those, this one and the last at the end at twice
-  // that, and for the container's index, so the file never goes beyond the limit.
-  const uint64_t in_flight = s.frames_sent - std::min(s.frames_sent, s.packets_written);
-  const uint64_t room = (in_flight + 2) * 2 * std::max<uint64_t>(s.largest_packet, 256 * 1024) + 64 * 1024;
-  if (s.byte_limit != 0 && s.bytes + room > s.byte_limit) {
-    if (!s.limit_reached) {
-      s.limit_reached = true;
-      s.limit_reached_at_ns = at_ns;
-    }
-    return;
-  }
+  if (pts <= s.last_pts || s.limit_reached) return;  // two refreshes within one millisecond: the first stands
   s.last_image = image;
   s.encode(image, pts);
 }
@@ -425,11 +429,9 @@ bool VideoRecorder::close(uint64_t end_ns, std::string& error) {
       s.last_image.height = VIDEO_HEIGHT;
       s.last_image.pixels.assign(static_cast<std::size_t>(VIDEO_WIDTH) * VIDEO_HEIGHT, 0);
       s.encode(s.last_image, 0);
-    } else {
-      // The last picture once more at the end, so it is shown for as long as it was (until the
-      // limit, when the recording stopped there).
-      const uint64_t until = s.limit_reached ? s.limit_reached_at_ns : end_ns;
-      const auto end_pts = static_cast<int64_t>((until - std::min(until, s.origin_ns)) / NS_PER_MS);
+    } else if (!s.limit_reached) {
+      // The last picture once more at the end, so it is shown for as long as it was.
+      const auto end_pts = static_cast<int64_t>((end_ns - std::min(end_ns, s.origin_ns)) / NS_PER_MS);
       if (end_pts > s.last_pts) s.encode(s.last_image, end_pts);
     }
   }
