@@ -110,6 +110,23 @@ void BM_MemcpyDemoViewRows(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyDemoViewRows);
 
+// The view's bytes in one memcpy: the least that moving them can cost.
+void BM_MemcpyDemoViewBulk(benchmark::State& state) {
+  const std::vector<uint8_t> picture = make_picture();
+  std::vector<uint8_t> screen(640 * 480);
+  std::size_t bytes = uint32_t{VIEW_WIDTH} * VIEW_HEIGHT;
+  benchmark::DoNotOptimize(bytes);
+  uint16_t scroll = 0;
+  for (auto _ : state) {
+    std::memcpy(screen.data(), &picture[scroll * PICTURE_WIDTH], bytes);
+    benchmark::DoNotOptimize(screen.data());
+    benchmark::ClobberMemory();
+    scroll = static_cast<uint16_t>(scroll == PICTURE_HEIGHT - VIEW_HEIGHT ? 0 : scroll + 1);
+  }
+  report_bytes(state, uint64_t{VIEW_WIDTH} * VIEW_HEIGHT);
+}
+BENCHMARK(BM_MemcpyDemoViewBulk);
+
 void BM_FillScreenRectFullScreen(benchmark::State& state) {
   enter_640x480();
   for (auto _ : state) {

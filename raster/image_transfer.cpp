@@ -72,18 +72,24 @@ void banked_row_walk(Byte* image, uint32_t image_stride, uint16_t x, uint16_t y,
   BankedCursor cursor(x, y);
   if (width == 0) return;
   // A row whose end and whose successor's start lie in the window where it begins selects no
-  // bank: one block move and a step to the next row.
-  const uint32_t row_reach = std::max<uint32_t>(width, graphics_state.screen_width);
-  for (uint32_t row = 0; row < height; ++row) {
+  // bank. A run of such rows (the rows of one bank, up to the hole) is one move of rows.
+  const uint32_t screen_width = graphics_state.screen_width;
+  const uint32_t row_reach = std::max<uint32_t>(width, screen_width);
+  for (uint32_t row = 0; row < height;) {
     Byte* image_row = image + row * image_stride;
     const bool hole_row = hole.width > 0 && row + y >= hole.first_row && row + y < hole.end_row;
-    if (!hole_row && cursor.window_offset() + row_reach < WINDOW_BYTES) {
+    const uint32_t offset = cursor.window_offset();
+    if (!hole_row && offset + row_reach < WINDOW_BYTES) {
+      uint32_t run = height - row;
+      if (screen_width > 0) run = std::min(run, (WINDOW_BYTES - 1 - row_reach - offset) / screen_width + 1);
+      if (hole.width > 0 && row + y < hole.first_row) run = std::min(run, hole.first_row - (row + y));
       if constexpr (std::is_const_v<Byte>) {
-        pc::window_put(cursor.window_offset(), image_row, width);
+        pc::window_put_rows(offset, screen_width, image_row, image_stride, width, run);
       } else {
-        pc::window_get(image_row, cursor.window_offset(), width);
+        pc::window_get_rows(image_row, image_stride, offset, screen_width, width, run);
       }
-      cursor.move(graphics_state.screen_width);
+      cursor.move(run * screen_width);
+      row += run;
       continue;
     }
     uint32_t column = 0;
@@ -105,6 +111,7 @@ void banked_row_walk(Byte* image, uint32_t image_stride, uint16_t x, uint16_t y,
     // The row end moves to the next row's start and selects its bank, also after the last row.
     cursor.move_to_next_row(width);
     cursor.settle();
+    ++row;
   }
 }
 
