@@ -2,16 +2,9 @@
 // its emulated time in milliseconds (Matroska's own unit; the other containers take it too).
 #include "host/video_recorder.h"
 
+#include "host/ffmpeg_library.h"
 #include "host/output_file.h"
 #include "host/zmbv_encoder.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/error.h>
-#include <libavutil/log.h>
-#include <libavutil/opt.h>
-}
 
 #include <unistd.h>
 
@@ -27,6 +20,9 @@ extern "C" {
 namespace host {
 
 namespace {
+
+// FFmpeg, once the first recording has loaded it.
+const FfmpegLibrary* ffmpeg = nullptr;
 
 constexpr AVRational MILLISECONDS{1, 1000};
 constexpr uint64_t NS_PER_MS = 1'000'000;
@@ -69,7 +65,7 @@ std::vector<const LosslessEncoder*> encoders_for(const VideoFormat& format) {
 
 std::string av_message(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
+  ffmpeg->av_strerror(code, text, sizeof text);
   return text;
 }
 
@@ -141,12 +137,12 @@ struct VideoRecorder::State {
   ScreenImage last_image;
 
   ~State() {
-    av_packet_free(&packet);
-    av_frame_free(&frame);
-    avcodec_free_context(&codec);
-    avformat_free_context(container);
-    if (io) av_freep(&io->buffer);
-    avio_context_free(&io);
+    ffmpeg->av_packet_free(&packet);
+    ffmpeg->av_frame_free(&frame);
+    ffmpeg->avcodec_free_context(&codec);
+    ffmpeg->avformat_free_context(container);
+    if (io) ffmpeg->av_freep(&io->buffer);
+    ffmpeg->avio_context_free(&io);
     // An output never committed is discarded with `output`.
   }
 
@@ -179,7 +175,7 @@ struct VideoRecorder::State {
   // Everything the encoder has finished goes into the file.
   bool drain() {
     while (true) {
-      const int got = avcodec_receive_packet(codec, packet);
+      const int got = ffmpeg->avcodec_receive_packet(codec, packet);
       if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return true;
       if (got < 0) return fail("encoding", got);
       if (!write_packet(codec->time_base)) return false;
@@ -196,9 +192,9 @@ struct VideoRecorder::State {
       encoder = choice.name;
       return true;
     }
-    const AVCodec* found = avcodec_find_encoder_by_name(choice.name);
+    const AVCodec* found = ffmpeg->avcodec_find_encoder_by_name(choice.name);
     if (!found) return false;
-    AVCodecContext* context = avcodec_alloc_context3(found);
+    AVCodecContext* context = ffmpeg->avcodec_alloc_context3(found);
     if (!context) return false;
     context->width = VIDEO_WIDTH;
     context->height = VIDEO_HEIGHT;
@@ -209,12 +205,12 @@ struct VideoRecorder::State {
     if (container->oformat->flags & AVFMT_GLOBALHEADER) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* options = nullptr;
     for (const auto& [key, value] : choice.options) {
-      if (key) av_dict_set(&options, key, value, 0);
+      if (key) ffmpeg->av_dict_set(&options, key, value, 0);
     }
-    const int opened = avcodec_open2(context, found, &options);
-    av_dict_free(&options);
+    const int opened = ffmpeg->avcodec_open2(context, found, &options);
+    ffmpeg->av_dict_free(&options);
     if (opened < 0) {
-      avcodec_free_context(&context);
+      ffmpeg->avcodec_free_context(&context);
       return false;
     }
     codec = context;
@@ -231,8 +227,8 @@ struct VideoRecorder::State {
     if (!zmbv->encode(indices.data(), palette, zmbv_packet, key)) return fail("encoding", AVERROR_EXTERNAL);
     ++frames_sent;
     last_pts = pts;
-    av_packet_unref(packet);
-    if (av_new_packet(packet, static_cast<int>(zmbv_packet.size())) < 0) return fail("encoding", AVERROR(ENOMEM));
+    ffmpeg->av_packet_unref(packet);
+    if (ffmpeg->av_new_packet(packet, static_cast<int>(zmbv_packet.size())) < 0) return fail("encoding", AVERROR(ENOMEM));
     std::memcpy(packet->data, zmbv_packet.data(), zmbv_packet.size());
     packet->pts = packet->dts = pts;
     if (key) packet->flags |= AV_PKT_FLAG_KEY;
@@ -244,9 +240,9 @@ struct VideoRecorder::State {
     // A frame lasts until the next; the last one needs a length of its own, or an MP4 reader
     // drops it.
     if (packet->duration <= 0) packet->duration = FRAME_MS;
-    av_packet_rescale_ts(packet, time_base, stream->time_base);
+    ffmpeg->av_packet_rescale_ts(packet, time_base, stream->time_base);
     packet->stream_index = stream->index;
-    const int written = av_interleaved_write_frame(container, packet);
+    const int written = ffmpeg->av_interleaved_write_frame(container, packet);
     if (written < 0) return fail("writing", written);
     ++packets_written;
     return true;
@@ -280,10 +276,10 @@ struct VideoRecorder::State {
 
   bool encode(const ScreenImage& image, int64_t pts) {
     if (zmbv) return encode_zmbv(image, pts);
-    if (av_frame_make_writable(frame) < 0) return fail("encoding", AVERROR(ENOMEM));
+    if (ffmpeg->av_frame_make_writable(frame) < 0) return fail("encoding", AVERROR(ENOMEM));
     put_rgb(image);
     frame->pts = pts;
-    const int sent = avcodec_send_frame(codec, frame);
+    const int sent = ffmpeg->avcodec_send_frame(codec, frame);
     if (sent < 0) return fail("encoding", sent);
     ++frames_sent;
     last_pts = pts;
@@ -321,25 +317,26 @@ bool VideoRecorder::open(const std::string& path, std::string& error) {
     error = path + " is not a .mkv, .webm or .mp4 file";
     return false;
   }
+  if (!ffmpeg && !(ffmpeg = ffmpeg_library(error))) return false;
   // FFmpeg's own reports (the encoder's statistics) stay off the terminal; failures come back
   // as results and are told by the run.
-  av_log_set_level(AV_LOG_QUIET);
+  ffmpeg->av_log_set_level(AV_LOG_QUIET);
   auto state = std::make_unique<State>();
   state->path = path;
   if (!state->output.open(path, error)) return false;
   // A seek table at the end (mp4's index) needs a file that can be sought in.
   const bool seekable = ::lseek(state->output.fd(), 0, SEEK_CUR) >= 0;
   constexpr int IO_BUFFER_SIZE = 1 << 16;
-  auto* buffer = static_cast<unsigned char*>(av_malloc(IO_BUFFER_SIZE));
-  state->io = buffer ? avio_alloc_context(buffer, IO_BUFFER_SIZE, 1, state.get(), nullptr, &State::write_bytes,
+  auto* buffer = static_cast<unsigned char*>(ffmpeg->av_malloc(IO_BUFFER_SIZE));
+  state->io = buffer ? ffmpeg->avio_alloc_context(buffer, IO_BUFFER_SIZE, 1, state.get(), nullptr, &State::write_bytes,
                                           seekable ? &State::seek : nullptr)
                      : nullptr;
   if (!state->io) {
-    av_free(buffer);
+    ffmpeg->av_free(buffer);
     error = "out of memory";
     return false;
   }
-  int code = avformat_alloc_output_context2(&state->container, nullptr, format->muxer, nullptr);
+  int code = ffmpeg->avformat_alloc_output_context2(&state->container, nullptr, format->muxer, nullptr);
   if (code < 0 || !state->container) {
     error = av_message(code);
     return false;
@@ -353,9 +350,9 @@ bool VideoRecorder::open(const std::string& path, std::string& error) {
     error = std::string("this FFmpeg has no lossless encoder for ") + format->extension + " files";
     return false;
   }
-  state->stream = avformat_new_stream(state->container, nullptr);
-  state->frame = av_frame_alloc();
-  state->packet = av_packet_alloc();
+  state->stream = ffmpeg->avformat_new_stream(state->container, nullptr);
+  state->frame = ffmpeg->av_frame_alloc();
+  state->packet = ffmpeg->av_packet_alloc();
   if (!state->stream || !state->frame || !state->packet) {
     error = "out of memory";
     return false;
@@ -363,11 +360,11 @@ bool VideoRecorder::open(const std::string& path, std::string& error) {
   state->stream->time_base = MILLISECONDS;
   state->stream->sample_aspect_ratio = {1, 1};
   if (state->codec) {
-    avcodec_parameters_from_context(state->stream->codecpar, state->codec);
+    ffmpeg->avcodec_parameters_from_context(state->stream->codecpar, state->codec);
     state->frame->format = state->codec->pix_fmt;
     state->frame->width = VIDEO_WIDTH;
     state->frame->height = VIDEO_HEIGHT;
-    code = av_frame_get_buffer(state->frame, 0);
+    code = ffmpeg->av_frame_get_buffer(state->frame, 0);
   } else {
     AVCodecParameters* parameters = state->stream->codecpar;
     parameters->codec_type = AVMEDIA_TYPE_VIDEO;
@@ -378,7 +375,7 @@ bool VideoRecorder::open(const std::string& path, std::string& error) {
     parameters->sample_aspect_ratio = {1, 1};
     code = 0;
   }
-  if (code < 0 || (code = avformat_write_header(state->container, nullptr)) < 0) {
+  if (code < 0 || (code = ffmpeg->avformat_write_header(state->container, nullptr)) < 0) {
     error = state->error.empty() ? av_message(code) : state->error;
     return false;
   }
@@ -435,17 +432,17 @@ bool VideoRecorder::close(uint64_t end_ns, std::string& error) {
   }
   if (s.error.empty()) {
     if (s.codec) {
-      const int flushed = avcodec_send_frame(s.codec, nullptr);
+      const int flushed = ffmpeg->avcodec_send_frame(s.codec, nullptr);
       if (flushed < 0) s.fail("encoding", flushed);
       else s.drain();
     }
   }
   if (s.error.empty()) {
-    const int trailer = av_write_trailer(s.container);
+    const int trailer = ffmpeg->av_write_trailer(s.container);
     if (trailer < 0) s.fail("writing", trailer);
   }
   if (s.error.empty()) {
-    avio_flush(s.io);
+    ffmpeg->avio_flush(s.io);
     if (s.io->error < 0) s.fail("writing", s.io->error);
   }
   if (s.error.empty()) {
