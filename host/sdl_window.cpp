@@ -307,7 +307,14 @@ struct SdlWindow::State {
     if (!texture || texture_w != shown.width || texture_h != shown.height || filled_x != prescale_x ||
         filled_y != prescale_y) {
       if (texture) SDL_DestroyTexture(texture);
-      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      // The window's own format where the fill's pixels (0xFFRRGGBB) suit it, and no blending:
+      // the software renderer then copies the texture into the window's framebuffer without
+      // converting a pixel.
+      const Uint32 format = SDL_GetWindowPixelFormat(window);
+      const Uint32 texture_format = format == SDL_PIXELFORMAT_ARGB8888 ? format : Uint32{SDL_PIXELFORMAT_RGB888};
+      texture = SDL_CreateTexture(renderer, texture_format,
+                                  SDL_TEXTUREACCESS_STREAMING, w, h);
+      if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
       texture_w = texture ? shown.width : 0;
       texture_h = texture ? shown.height : 0;
       filled_x = prescale_x;
@@ -351,8 +358,12 @@ struct SdlWindow::State {
     placement = shown.width > 0 ? place_screen(shown.width, shown.height, dw, dh, settings.fit) : Placement{};
     const auto [factor_x, factor_y] = fill_factors(placement, shown);
     if (shown.width > 0 && (factor_x != filled_x || factor_y != filled_y || !texture)) fill(factor_x, factor_y);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    // The borders black; a picture that covers the whole window leaves none.
+    const PixelRect& r = placement.rect;
+    if (!texture || r.x > 0 || r.y > 0 || r.x + r.w < dw || r.y + r.h < dh) {
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      SDL_RenderClear(renderer);
+    }
     if (!texture) return;
     SDL_SetTextureScaleMode(texture, placement.whole_multiple ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     const SDL_Rect destination{placement.rect.x, placement.rect.y, placement.rect.w, placement.rect.h};
