@@ -46,7 +46,9 @@ struct LosslessEncoder {
 // coded by our own encoder (host/zmbv_encoder.h), which keeps up with the refresh.
 constexpr LosslessEncoder zmbv{"zmbv", AV_PIX_FMT_PAL8, {}};
 constexpr int ZMBV_KEY_INTERVAL = 600;  // ten seconds of 60 Hz: where a player can seek to
-constexpr int ZMBV_ZLIB_LEVEL = 9;
+// Level 6 against 9, measured over 20 s of the demonstration: 60 % less CPU for the recording,
+// 1.4 % more bytes (levels 4 and 5 save little more time for 5 % and 3 % more bytes).
+constexpr int ZMBV_ZLIB_LEVEL = 6;
 // H.264's RGB form at quantiser 0 is lossless and predicts from earlier frames; "veryfast"
 // keeps up with 60 frames a second on one core, and four threads keep few frames in flight (the
 // record limit counts them). FFV1 codes every frame alone: larger, but it
@@ -87,6 +89,8 @@ const VideoFormat* video_format_for(const std::string& path) {
 }
 
 std::vector<uint8_t> video_frame_indices(const ScreenImage& image) {
+  // A screen of the video's size is its frame as it stands.
+  if (image.width == VIDEO_WIDTH && image.height == VIDEO_HEIGHT) return image.pixels;
   std::vector<uint8_t> indices(static_cast<std::size_t>(VIDEO_WIDTH) * VIDEO_HEIGHT, 0);
   if (image.width == 0 || image.height == 0) return indices;
   uint8_t* out = indices.data();
