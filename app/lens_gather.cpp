@@ -23,9 +23,17 @@ struct RowPlan {
   uint16_t end = 0;             // one past the last
   uint16_t distinct_count = 0;  // distinct source pixels of the kept columns
   uint16_t spread_count = 0;    // shuffles that make the row
+  uint16_t segment_count = 0;   // runs and scattered stretches of the distinct pixels
   uint32_t distinct_at = 0;     // where the row's distinct source offsets begin
   uint32_t spread_at = 0;       // where the row's shuffles begin
+  uint32_t segment_at = 0;      // where the row's segments begin
 };
+
+// The distinct pixels of a row in order, as stretches: a run of RUN_LENGTH or more consecutive
+// source pixels (copied as a block, eight or sixteen at a time) or a stretch of others (gathered
+// one by one). The top bit marks a run; the rest is the number of pixels.
+constexpr uint16_t RUN = 0x8000;
+constexpr uint32_t RUN_LENGTH = 8;
 
 // A shuffle: sixteen lens pixels from column `column` on, byte q being distinct pixel
 // base + pick[q] of the row, or 0 where pick[q] has its top bit set (outside the circle).
@@ -44,11 +52,12 @@ struct MapLayout {
     distinct_at = round_up(plans_at + n * static_cast<uint32_t>(sizeof(RowPlan)));
     spreads_at = round_up(distinct_at + pixels * 2);
     picks_at = round_up(spreads_at + spreads * static_cast<uint32_t>(sizeof(Spread)));
-    bytes = picks_at + spreads * SPREAD;
+    segments_at = round_up(picks_at + spreads * SPREAD);
+    bytes = segments_at + pixels * 2;
   }
   static uint32_t round_up(uint32_t at) { return (at + 15u) & ~15u; }
 
-  uint32_t plans_at, distinct_at, spreads_at, picks_at, bytes;
+  uint32_t plans_at, distinct_at, spreads_at, picks_at, segments_at, bytes;
 };
 
 struct MapParts {
@@ -58,7 +67,8 @@ struct MapParts {
         plans(reinterpret_cast<RowPlan*>(map + layout.plans_at)),
         distinct(reinterpret_cast<uint16_t*>(map + layout.distinct_at)),
         spreads(reinterpret_cast<Spread*>(map + layout.spreads_at)),
-        picks(map + layout.picks_at) {}
+        picks(map + layout.picks_at),
+        segments(reinterpret_cast<uint16_t*>(map + layout.segments_at)) {}
 
   MapLayout layout;
   uint16_t* offsets;
@@ -66,6 +76,7 @@ struct MapParts {
   uint16_t* distinct;
   Spread* spreads;
   uint8_t* picks;
+  uint16_t* segments;
 };
 
 // Columns half - w .. half + w - 1 of row i, w = trunc(half x semicircle): what the circle keeps.
@@ -101,11 +112,65 @@ void plan_spreads(const MapParts& parts, RowPlan& plan, uint32_t& spread_total,
   }
 }
 
+// The stretches of a row's distinct pixels: runs where RUN_LENGTH or more source offsets follow
+// one another, the others between them.
+void plan_segments(const MapParts& parts, RowPlan& plan, uint32_t& segment_total) {
+  plan.segment_at = segment_total;
+  const uint16_t* offsets = parts.distinct + plan.distinct_at;
+  const auto add = [&](uint32_t count, uint16_t kind) {
+    if (count == 0) return;
+    parts.segments[segment_total++] = static_cast<uint16_t>(count | kind);
+    ++plan.segment_count;
+  };
+  uint32_t scattered_from = 0;
+  for (uint32_t k = 0; k < plan.distinct_count;) {
+    uint32_t end = k + 1;
+    while (end < plan.distinct_count && offsets[end] == offsets[end - 1] + 1) ++end;
+    if (end - k >= RUN_LENGTH) {
+      add(k - scattered_from, 0);
+      add(end - k, RUN);
+      scattered_from = end;
+    }
+    k = end;
+  }
+  add(plan.distinct_count - scattered_from, 0);
+}
+
 // Gathers the pixels at the given offsets of the block: to[k] = block[offsets[k]].
 inline void gather(const uint8_t* __restrict block, const uint16_t* __restrict offsets,
                    uint8_t* __restrict to, uint32_t count) {
 #pragma GCC unroll 8
   for (uint32_t k = 0; k < count; ++k) to[k] = block[offsets[k]];
+}
+
+// A run's count pixels from the block at `from`, count >= RUN_LENGTH: blocks of sixteen (or
+// eight), the last one moved back to end with the run; it writes some pixels twice, with the
+// same values, and reads nothing outside the run.
+inline void copy_run(const uint8_t* __restrict from, uint8_t* __restrict to, uint32_t count) {
+  if (count < 16) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + count - 8, from + count - 8, 8);
+    return;
+  }
+  uint32_t k = 0;
+  for (; k + 16 <= count; k += 16) std::memcpy(to + k, from + k, 16);
+  if (k < count) std::memcpy(to + count - 16, from + count - 16, 16);
+}
+
+// The row's distinct pixels, stretch by stretch.
+inline void gather_distinct(const MapParts& parts, const RowPlan& plan, const uint8_t* __restrict save,
+                            uint8_t* __restrict to) {
+  const uint16_t* offsets = parts.distinct + plan.distinct_at;
+  const uint16_t* segment = parts.segments + plan.segment_at;
+  for (uint32_t k = 0, s = 0; s < plan.segment_count; ++s) {
+    const uint32_t count = segment[s] & ~RUN;
+    if (segment[s] & RUN) {
+      copy_run(save + offsets[k], to + k, count);
+    } else {
+      gather(save, offsets + k, to + k, count);
+    }
+    k += count;
+  }
 }
 
 // out[j] = the lens pixel, or where it is 0 (transparent) the block's own pixel: a select
@@ -146,7 +211,7 @@ __attribute__((target("ssse3"))) void gather_and_spread(const MapParts& parts, c
   const __m128i zero = _mm_setzero_si128();
   for (uint32_t row = 0; row < n; ++row) {
     const RowPlan& plan = parts.plans[row];
-    gather(save, parts.distinct + plan.distinct_at, distinct, plan.distinct_count);
+    gather_distinct(parts, plan, save, distinct);
     uint8_t* lens_row = lens + row * n;
     const uint8_t* under = save + row * n;
     uint8_t* out = block_in_buffer + row * stride;
@@ -194,7 +259,7 @@ void build_lens_source_map(uint8_t* map, uint8_t* lens_image, uint16_t n, uint16
   uint16_t stretched[GATHER_MAX_SIZE];
   uint16_t source_column[GATHER_MAX_SIZE];
   uint16_t distinct_index[GATHER_MAX_SIZE];
-  uint32_t distinct_total = 0, spread_total = 0;
+  uint32_t distinct_total = 0, spread_total = 0, segment_total = 0;
   for (uint32_t row = 0; row < n; ++row) {
     uint16_t* offsets = parts.offsets + row * n;
     std::copy(offsets, offsets + n, stretched);
@@ -214,6 +279,7 @@ void build_lens_source_map(uint8_t* map, uint8_t* lens_image, uint16_t n, uint16
       distinct_index[j] = static_cast<uint16_t>(plan.distinct_count - 1);
     }
     distinct_total += plan.distinct_count;
+    plan_segments(parts, plan, segment_total);
     if (n >= SPREAD) plan_spreads(parts, plan, spread_total, distinct_index, n);
   }
   std::memset(lens_image, 0, uint32_t{n} * n);
