@@ -65,6 +65,10 @@ void mem_free(void* block);
 
 // The runtime's memory functions, for the program's own memory and the first megabyte.
 void mem_copy(void* destination, const void* source, std::size_t bytes);
+// Rows of a rectangle between two images that do not overlap, as one mem_copy per row: row r is
+// at r * destination_stride and at r * source_stride. The rows move at the speed of one bulk copy.
+void mem_copy_rows(void* destination, std::size_t destination_stride, const void* source,
+                   std::size_t source_stride, std::size_t width, std::size_t rows);
 void mem_set(void* destination, uint8_t value, std::size_t bytes);
 // 32-bit word fill (the count is in words): each word holds the value's four bytes.
 void mem_set32(void* destination, uint32_t value, std::size_t words);

@@ -195,6 +195,11 @@ void buffer_get_rect(const uint8_t* large_image, PixelBuffer compact_image, uint
                      uint16_t width, uint16_t height) {
   const uint32_t stride = graphics_state.buffer_width;
   const ImagePart part = part_inside_large_image(x, y, width, height);
+  // A rectangle wholly inside the image is one copy of rows.
+  if (part.columns == width && part.rows == height && width > 0) {
+    pc::mem_copy_rows(compact_image, width, large_image + y * stride + x, stride, width, height);
+    return;
+  }
   for (uint32_t row = 0; row < height; ++row) {
     uint8_t* target = compact_image + row * width;
     const uint32_t columns = row < part.rows ? part.columns : 0;
@@ -208,9 +213,7 @@ void buffer_put_rect(PixelBuffer large_image, const uint8_t* compact_image, uint
   const uint32_t stride = graphics_state.buffer_width;
   const ImagePart part = part_inside_large_image(x, y, width, height);
   if (part.columns == 0) return;
-  for (uint32_t row = 0; row < part.rows; ++row) {
-    pc::mem_copy(large_image + (y + row) * stride + x, compact_image + row * width, part.columns);
-  }
+  pc::mem_copy_rows(large_image + y * stride + x, stride, compact_image, width, part.columns, part.rows);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // The video window as the card decodes it: loads through the read bank, stores through the write
-// bank, moves from one to the other, and nothing at all outside the graphics modes.
+// bank, moves from one to the other, moves of many rows, and nothing at all outside the graphics
+// modes; and the runtime's copy of many rows between memory images.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -99,6 +100,28 @@ TEST(VideoWindowRows, AMoveOfRowsIsOneBlockMovePerRow) {
       pc::outportb(0x3CD, 0x22);
       pc::window_get_rows(back.data(), image_stride, c.offset, c.window_stride, c.width, c.rows);
       EXPECT_EQ(back, expected_back);
+    }
+  }
+}
+
+// The runtime's copy of rows is one mem_copy per row, in bytes and in the processor's time.
+TEST(MemoryRows, ACopyOfRowsIsOneCopyPerRow) {
+  for (const uint32_t clock_khz : {0u, 66000u}) {
+    for (const uint32_t width : {1u, 31u, 64u, 150u, 610u}) {
+      SCOPED_TRACE(testing::Message() << "width " << width << " clock " << clock_khz);
+      constexpr uint32_t ROWS = 37, SOURCE_STRIDE = 640, TARGET_STRIDE = 700;
+      std::vector<uint8_t> source(SOURCE_STRIDE * ROWS);
+      for (uint32_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i * 13 + 5);
+      pc::Profile profile;
+      profile.processor.clock_khz = clock_khz;
+      std::vector<uint8_t> expected(TARGET_STRIDE * ROWS, 0xEE), copied(expected);
+      pc::power_on(profile);
+      for (uint32_t r = 0; r < ROWS; ++r) pc::mem_copy(&expected[r * TARGET_STRIDE + 3], &source[r * SOURCE_STRIDE], width);
+      const uint64_t expected_ns = pc::now_ns();
+      pc::power_on(profile);
+      pc::mem_copy_rows(&copied[3], TARGET_STRIDE, source.data(), SOURCE_STRIDE, width, ROWS);
+      EXPECT_EQ(copied, expected);
+      EXPECT_EQ(pc::now_ns(), expected_ns);
     }
   }
 }
