@@ -261,4 +261,26 @@ void BM_LoadPcxPicture640x800(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadPcxPicture640x800)->Unit(benchmark::kMicrosecond);
 
+// Loading the demonstration's own picture, a photograph, from the source tree.
+void BM_LoadPcxTafi3(benchmark::State& state) {
+  pc::Profile profile;
+  profile.processor.clock_khz = 0;
+  pc::power_on(profile);
+  pc::set_stdout_echo(false);
+  graphics_state = GraphicsState{};
+  const std::string path = std::string(LOUPE_SOURCE_DIR) + "/data/tafi3.pcx";
+  for (auto _ : state) {
+    PixelBuffer picture = nullptr;
+    PcxHeader header;
+    if (load_pcx_picture(&picture, path.c_str(), &header) != 1) {
+      state.SkipWithError("the picture did not load");
+      break;
+    }
+    benchmark::DoNotOptimize(picture);
+    pc::mem_free(picture);
+  }
+  report_bytes(state, uint64_t{PICTURE_WIDTH} * PICTURE_HEIGHT);
+}
+BENCHMARK(BM_LoadPcxTafi3)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
