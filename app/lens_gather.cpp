@@ -44,13 +44,15 @@ struct Spread {
 
 // The parts of the map, each at a multiple of 16 bytes: every lens pixel's source offset (row
 // after row), the row plans, the distinct offsets, the shuffles and their picks.
+template <typename Offset>
 struct MapLayout {
   explicit MapLayout(uint16_t n) {
     const uint32_t pixels = uint32_t{n} * n;
     const uint32_t spreads = uint32_t{n} * (n / SPREAD + 1);
-    plans_at = round_up(pixels * 2);
+    constexpr uint32_t OFFSET_BYTES = sizeof(Offset);
+    plans_at = round_up(pixels * OFFSET_BYTES);
     distinct_at = round_up(plans_at + n * static_cast<uint32_t>(sizeof(RowPlan)));
-    spreads_at = round_up(distinct_at + pixels * 2);
+    spreads_at = round_up(distinct_at + pixels * OFFSET_BYTES);
     picks_at = round_up(spreads_at + spreads * static_cast<uint32_t>(sizeof(Spread)));
     segments_at = round_up(picks_at + spreads * SPREAD);
     bytes = segments_at + pixels * 2;
@@ -60,20 +62,21 @@ struct MapLayout {
   uint32_t plans_at, distinct_at, spreads_at, picks_at, segments_at, bytes;
 };
 
+template <typename Offset>
 struct MapParts {
   MapParts(uint8_t* map, uint16_t n)
       : layout(n),
-        offsets(reinterpret_cast<uint16_t*>(map)),
+        offsets(reinterpret_cast<Offset*>(map)),
         plans(reinterpret_cast<RowPlan*>(map + layout.plans_at)),
-        distinct(reinterpret_cast<uint16_t*>(map + layout.distinct_at)),
+        distinct(reinterpret_cast<Offset*>(map + layout.distinct_at)),
         spreads(reinterpret_cast<Spread*>(map + layout.spreads_at)),
         picks(map + layout.picks_at),
         segments(reinterpret_cast<uint16_t*>(map + layout.segments_at)) {}
 
-  MapLayout layout;
-  uint16_t* offsets;
+  MapLayout<Offset> layout;
+  Offset* offsets;
   RowPlan* plans;
-  uint16_t* distinct;
+  Offset* distinct;
   Spread* spreads;
   uint8_t* picks;
   uint16_t* segments;
@@ -89,7 +92,8 @@ void kept_columns(uint32_t i, uint16_t n, uint16_t half, uint16_t& first, uint16
 // The shuffles of one row: windows of sixteen columns inside the lens from the first kept column
 // on, the last one moved back to end at the row's last kept column (it shows some pixels again,
 // with the same values). distinct_index[j] is the distinct pixel that column j shows.
-void plan_spreads(const MapParts& parts, RowPlan& plan, uint32_t& spread_total,
+template <typename Offset>
+void plan_spreads(const MapParts<Offset>& parts, RowPlan& plan, uint32_t& spread_total,
                   const uint16_t* distinct_index, uint16_t n) {
   plan.spread_at = spread_total;
   if (plan.end <= plan.first) return;
@@ -114,9 +118,10 @@ void plan_spreads(const MapParts& parts, RowPlan& plan, uint32_t& spread_total,
 
 // The stretches of a row's distinct pixels: runs where RUN_LENGTH or more source offsets follow
 // one another, the others between them.
-void plan_segments(const MapParts& parts, RowPlan& plan, uint32_t& segment_total) {
+template <typename Offset>
+void plan_segments(const MapParts<Offset>& parts, RowPlan& plan, uint32_t& segment_total) {
   plan.segment_at = segment_total;
-  const uint16_t* offsets = parts.distinct + plan.distinct_at;
+  const Offset* offsets = parts.distinct + plan.distinct_at;
   const auto add = [&](uint32_t count, uint16_t kind) {
     if (count == 0) return;
     parts.segments[segment_total++] = static_cast<uint16_t>(count | kind);
@@ -137,7 +142,8 @@ void plan_segments(const MapParts& parts, RowPlan& plan, uint32_t& segment_total
 }
 
 // Gathers the pixels at the given offsets of the block: to[k] = block[offsets[k]].
-inline void gather(const uint8_t* __restrict block, const uint16_t* __restrict offsets,
+template <typename Offset>
+inline void gather(const uint8_t* __restrict block, const Offset* __restrict offsets,
                    uint8_t* __restrict to, uint32_t count) {
 #pragma GCC unroll 8
   for (uint32_t k = 0; k < count; ++k) to[k] = block[offsets[k]];
@@ -158,9 +164,10 @@ inline void copy_run(const uint8_t* __restrict from, uint8_t* __restrict to, uin
 }
 
 // The row's distinct pixels, stretch by stretch.
-inline void gather_distinct(const MapParts& parts, const RowPlan& plan, const uint8_t* __restrict save,
+template <typename Offset>
+inline void gather_distinct(const MapParts<Offset>& parts, const RowPlan& plan, const uint8_t* __restrict save,
                             uint8_t* __restrict to) {
-  const uint16_t* offsets = parts.distinct + plan.distinct_at;
+  const Offset* offsets = parts.distinct + plan.distinct_at;
   const uint16_t* segment = parts.segments + plan.segment_at;
   for (uint32_t k = 0, s = 0; s < plan.segment_count; ++s) {
     const uint32_t count = segment[s] & ~RUN;
@@ -185,7 +192,8 @@ inline void put_over_block(const uint8_t* __restrict lens_row, const uint8_t* __
 
 // The frame pixel by pixel: each kept column gathered through its own offset, and put where it
 // lies inside the buffer.
-void gather_each_pixel(const MapParts& parts, const uint8_t* save, uint8_t* lens,
+template <typename Offset>
+void gather_each_pixel(const MapParts<Offset>& parts, const uint8_t* save, uint8_t* lens,
                        uint8_t* block_in_buffer, uint32_t stride, uint16_t n, uint32_t columns,
                        uint32_t rows) {
   for (uint32_t row = 0; row < n; ++row) {
@@ -203,7 +211,8 @@ void gather_each_pixel(const MapParts& parts, const uint8_t* save, uint8_t* lens
 #ifdef LOUPE_LENS_SHUFFLES
 // The frame with shuffles: each row's distinct pixels gathered, then spread sixteen at a time and
 // put over the block in the same registers.
-__attribute__((target("ssse3"))) void gather_and_spread(const MapParts& parts, const uint8_t* save,
+template <typename Offset>
+__attribute__((target("ssse3"))) void gather_and_spread(const MapParts<Offset>& parts, const uint8_t* save,
                                                         uint8_t* lens, uint8_t* block_in_buffer,
                                                         uint32_t stride, uint16_t n) {
   // A shuffle reads sixteen bytes from its base on, past the row's last distinct pixel.
@@ -242,26 +251,28 @@ bool shuffles_available() {
 
 bool lens_gather_shuffles = shuffles_available();
 
-uint32_t lens_source_map_bytes(uint16_t n) { return MapLayout(n).bytes; }
+namespace {
+
+// Up to this size every source offset in the block fits 16 bits; larger lenses use 32.
+constexpr uint16_t SHORT_OFFSETS_MAX_SIZE = 256;
 
 // The column walks give each stretched pixel's offset in the block; each row walk then picks its
 // row's offsets, which are grouped by the source column they come from.
-void build_lens_source_map(uint8_t* map, uint8_t* lens_image, uint16_t n, uint16_t half,
-                           uint16_t source_span) {
-  assert(n <= GATHER_MAX_SIZE);
-  const MapParts parts(map, n);
+template <typename Offset>
+void build_map(uint8_t* map, uint16_t n, uint16_t half, uint16_t source_span) {
+  const MapParts<Offset> parts(map, n);
   for (uint32_t column = 0; column < n; ++column) {
     LensColumnWalk walk(column, n, half, source_span);
     for (uint32_t row = 0; row < n; ++row) {
-      parts.offsets[row * n + column] = static_cast<uint16_t>(walk.next() * n + column);
+      parts.offsets[row * n + column] = static_cast<Offset>(walk.next() * n + column);
     }
   }
-  uint16_t stretched[GATHER_MAX_SIZE];
+  Offset stretched[GATHER_MAX_SIZE];
   uint16_t source_column[GATHER_MAX_SIZE];
   uint16_t distinct_index[GATHER_MAX_SIZE];
   uint32_t distinct_total = 0, spread_total = 0, segment_total = 0;
   for (uint32_t row = 0; row < n; ++row) {
-    uint16_t* offsets = parts.offsets + row * n;
+    Offset* offsets = parts.offsets + row * n;
     std::copy(offsets, offsets + n, stretched);
     LensRowWalk walk(row, n, half, source_span);
     for (uint32_t j = 0; j < n; ++j) {
@@ -282,13 +293,12 @@ void build_lens_source_map(uint8_t* map, uint8_t* lens_image, uint16_t n, uint16
     plan_segments(parts, plan, segment_total);
     if (n >= SPREAD) plan_spreads(parts, plan, spread_total, distinct_index, n);
   }
-  std::memset(lens_image, 0, uint32_t{n} * n);
 }
 
-void gather_lens(const uint8_t* map, const uint8_t* save, uint8_t* lens_image,
-                 uint8_t* block_in_buffer, uint32_t stride, uint16_t n, uint32_t columns,
-                 uint32_t rows) {
-  const MapParts parts(const_cast<uint8_t*>(map), n);
+template <typename Offset>
+void gather_through(const uint8_t* map, const uint8_t* save, uint8_t* lens_image, uint8_t* block_in_buffer,
+                    uint32_t stride, uint16_t n, uint32_t columns, uint32_t rows) {
+  const MapParts<Offset> parts(const_cast<uint8_t*>(map), n);
 #ifdef LOUPE_LENS_SHUFFLES
   // The shuffles write whole windows of sixteen: only for a square wholly inside the buffer.
   if (lens_gather_shuffles && n >= SPREAD && columns == n && rows == n) {
@@ -297,4 +307,31 @@ void gather_lens(const uint8_t* map, const uint8_t* save, uint8_t* lens_image,
   }
 #endif
   gather_each_pixel(parts, save, lens_image, block_in_buffer, stride, n, columns, rows);
+}
+
+}  // namespace
+
+uint32_t lens_source_map_bytes(uint16_t n) {
+  return n <= SHORT_OFFSETS_MAX_SIZE ? MapLayout<uint16_t>(n).bytes : MapLayout<uint32_t>(n).bytes;
+}
+
+void build_lens_source_map(uint8_t* map, uint8_t* lens_image, uint16_t n, uint16_t half,
+                           uint16_t source_span) {
+  assert(n <= GATHER_MAX_SIZE);
+  if (n <= SHORT_OFFSETS_MAX_SIZE) {
+    build_map<uint16_t>(map, n, half, source_span);
+  } else {
+    build_map<uint32_t>(map, n, half, source_span);
+  }
+  std::memset(lens_image, 0, uint32_t{n} * n);
+}
+
+void gather_lens(const uint8_t* map, const uint8_t* save, uint8_t* lens_image,
+                 uint8_t* block_in_buffer, uint32_t stride, uint16_t n, uint32_t columns,
+                 uint32_t rows) {
+  if (n <= SHORT_OFFSETS_MAX_SIZE) {
+    gather_through<uint16_t>(map, save, lens_image, block_in_buffer, stride, n, columns, rows);
+  } else {
+    gather_through<uint32_t>(map, save, lens_image, block_in_buffer, stride, n, columns, rows);
+  }
 }
