@@ -11,9 +11,38 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define LOUPE_LENS_SHUFFLES 1
+#define LOUPE_SHUFFLE_TARGET __attribute__((target("ssse3")))
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#define LOUPE_LENS_SHUFFLES 1
+#define LOUPE_SHUFFLE_TARGET
 #endif
 
 namespace {
+
+#ifdef LOUPE_LENS_SHUFFLES
+// Sixteen bytes in a vector register, and the few operations the spread needs: SSSE3 on x86
+// (SSE2 alone has no byte shuffle by a register), WebAssembly's SIMD in the browser. A shuffle
+// gives 0 for a pick with its top bit set on both.
+#if defined(__wasm_simd128__)
+using Bytes16 = v128_t;
+inline Bytes16 load16(const uint8_t* p) { return wasm_v128_load(p); }
+inline void store16(uint8_t* p, Bytes16 v) { wasm_v128_store(p, v); }
+inline Bytes16 shuffle16(Bytes16 table, Bytes16 picks) { return wasm_i8x16_swizzle(table, picks); }
+// Each byte of `pixels`, or of `own` where that byte of `pixels` is 0.
+inline Bytes16 over16(Bytes16 pixels, Bytes16 own) {
+  return wasm_v128_or(pixels, wasm_v128_and(wasm_i8x16_eq(pixels, wasm_i8x16_splat(0)), own));
+}
+#else
+using Bytes16 = __m128i;
+LOUPE_SHUFFLE_TARGET inline Bytes16 load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+LOUPE_SHUFFLE_TARGET inline void store16(uint8_t* p, Bytes16 v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+LOUPE_SHUFFLE_TARGET inline Bytes16 shuffle16(Bytes16 table, Bytes16 picks) { return _mm_shuffle_epi8(table, picks); }
+LOUPE_SHUFFLE_TARGET inline Bytes16 over16(Bytes16 pixels, Bytes16 own) {
+  return _mm_or_si128(pixels, _mm_and_si128(_mm_cmpeq_epi8(pixels, _mm_setzero_si128()), own));
+}
+#endif
+#endif
 
 constexpr uint32_t SPREAD = 16;  // lens pixels spread by one shuffle
 
@@ -212,12 +241,10 @@ void gather_each_pixel(const MapParts<Offset>& parts, const uint8_t* save, uint8
 // The frame with shuffles: each row's distinct pixels gathered, then spread sixteen at a time and
 // put over the block in the same registers.
 template <typename Offset>
-__attribute__((target("ssse3"))) void gather_and_spread(const MapParts<Offset>& parts, const uint8_t* save,
-                                                        uint8_t* lens, uint8_t* block_in_buffer,
-                                                        uint32_t stride, uint16_t n) {
+LOUPE_SHUFFLE_TARGET void gather_and_spread(const MapParts<Offset>& parts, const uint8_t* save, uint8_t* lens,
+                                            uint8_t* block_in_buffer, uint32_t stride, uint16_t n) {
   // A shuffle reads sixteen bytes from its base on, past the row's last distinct pixel.
   alignas(16) uint8_t distinct[GATHER_MAX_SIZE + SPREAD] = {};
-  const __m128i zero = _mm_setzero_si128();
   for (uint32_t row = 0; row < n; ++row) {
     const RowPlan& plan = parts.plans[row];
     gather_distinct(parts, plan, save, distinct);
@@ -226,20 +253,18 @@ __attribute__((target("ssse3"))) void gather_and_spread(const MapParts<Offset>& 
     uint8_t* out = block_in_buffer + row * stride;
     for (uint32_t s = plan.spread_at; s < plan.spread_at + plan.spread_count; ++s) {
       const Spread spread = parts.spreads[s];
-      const __m128i pick = _mm_loadu_si128(reinterpret_cast<const __m128i*>(parts.picks + s * SPREAD));
-      const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(distinct + spread.base));
-      const __m128i pixels = _mm_shuffle_epi8(source, pick);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(lens_row + spread.column), pixels);
-      const __m128i own = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + spread.column));
-      const __m128i shown = _mm_or_si128(pixels, _mm_and_si128(_mm_cmpeq_epi8(pixels, zero), own));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + spread.column), shown);
+      const Bytes16 pixels = shuffle16(load16(distinct + spread.base), load16(parts.picks + s * SPREAD));
+      store16(lens_row + spread.column, pixels);
+      store16(out + spread.column, over16(pixels, load16(under + spread.column)));
     }
   }
 }
 #endif
 
 bool shuffles_available() {
-#ifdef LOUPE_LENS_SHUFFLES
+#if defined(__wasm_simd128__)
+  return true;  // the module is built for it
+#elif defined(LOUPE_LENS_SHUFFLES)
   __builtin_cpu_init();
   return __builtin_cpu_supports("ssse3");
 #else

@@ -4,8 +4,8 @@
 // Within a row of the lens, neighbouring pixels often show the same source pixel (the row walk
 // advances by less than one column a step). The map keeps, besides the source offset of every
 // lens pixel, each row's distinct source pixels and, for every sixteen lens pixels, which of them
-// each one shows; where the processor shuffles bytes (SSSE3), a frame gathers only the distinct
-// pixels and spreads them sixteen at a time.
+// each one shows; where the processor shuffles bytes (SSSE3, WebAssembly's SIMD), a frame
+// gathers only the distinct pixels and spreads them sixteen at a time.
 #pragma once
 
 #include <cstdint>
