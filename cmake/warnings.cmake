@@ -11,11 +11,6 @@ endif()
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|i.86")
   target_compile_options(loupe_options INTERFACE -msse2 -mfpmath=sse)
 endif()
-# In the browser, WebAssembly's 128-bit SIMD: the byte shuffles of the lens and the vector loops
-# the compiler makes of the copies (every browser of the last years has it).
-if(EMSCRIPTEN)
-  target_compile_options(loupe_options INTERFACE -msimd128)
-endif()
 if(LOUPE_SANITIZE)
   target_compile_options(loupe_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(loupe_options INTERFACE -fsanitize=address,undefined)
