@@ -3,6 +3,7 @@
 #include "host/video_recorder.h"
 
 #include "host/ffmpeg_library.h"
+#include "host/job_thread.h"
 #include "host/output_file.h"
 #include "host/zmbv_encoder.h"
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -49,6 +51,11 @@ constexpr int ZMBV_KEY_INTERVAL = 600;  // ten seconds of 60 Hz: where a player 
 // Level 6 against 9, measured over 20 s of the demonstration: 60 % less CPU for the recording,
 // 1.4 % more bytes (levels 4 and 5 save little more time for 5 % and 3 % more bytes).
 constexpr int ZMBV_ZLIB_LEVEL = 6;
+// Frames waiting for the ZMBV encoder's thread; a run that gets this far ahead waits for it.
+constexpr std::size_t ZMBV_QUEUE = 8;
+// The most a ZMBV frame can take in the file: every pixel and the palette, as zlib stores what
+// it cannot compress, with the frame's header and the container's framing.
+constexpr uint64_t ZMBV_LARGEST_FRAME = VIDEO_WIDTH * VIDEO_HEIGHT + 768 + 64 * 1024;
 // H.264's RGB form at quantiser 0 is lossless and predicts from earlier frames; "veryfast"
 // keeps up with 60 frames a second on one core, and four threads keep few frames in flight (the
 // record limit counts them). FFV1 codes every frame alone: larger, but it
@@ -119,8 +126,11 @@ struct VideoRecorder::State {
   std::string path;
   OutputFile output;
   AVIOContext* io = nullptr;
-  uint64_t position = 0, bytes = 0;  // where FFmpeg writes in the file, and the file's length
-  uint64_t largest_packet = 0;
+  // Where FFmpeg writes in the file, and the file's length (read by the run while the encoder's
+  // thread writes).
+  uint64_t position = 0;
+  std::atomic<uint64_t> bytes = 0;
+  std::atomic<uint64_t> largest_packet = 0;
   uint64_t frames_sent = 0, packets_written = 0;  // the difference is in the encoder's hands
   uint64_t byte_limit = 0;
   bool limit_reached = false;
@@ -138,9 +148,14 @@ struct VideoRecorder::State {
   bool have_frame = false;
   uint64_t origin_ns = 0;
   int64_t last_pts = -1;
+  int64_t last_pts_added = -1;  // of the frames handed to the encoder
   ScreenImage last_image;
+  // Our own encoder codes on a thread of its own; what fails there is seen here.
+  std::unique_ptr<JobThread> encoder_thread;
+  std::atomic<bool> failed = false;
 
   ~State() {
+    encoder_thread.reset();  // finishes what it holds before the encoder goes
     ffmpeg->av_packet_free(&packet);
     ffmpeg->av_frame_free(&frame);
     ffmpeg->avcodec_free_context(&codec);
@@ -159,7 +174,7 @@ struct VideoRecorder::State {
       return AVERROR(EIO);
     }
     self->position += static_cast<uint64_t>(size);
-    self->bytes = std::max(self->bytes, self->position);
+    self->bytes = std::max(self->bytes.load(), self->position);
     return size;
   }
   static int64_t seek(void* opaque, int64_t offset, int whence) {
@@ -224,9 +239,9 @@ struct VideoRecorder::State {
 
   // A frame through our own encoder: its packet goes straight to the container.
   bool encode_zmbv(const ScreenImage& image, int64_t pts) {
-    const std::vector<uint8_t> indices = video_frame_indices(image);
-    std::array<uint8_t, 768> palette{};
-    std::copy_n(image.palette.begin(), palette.size(), palette.begin());
+    return encode_zmbv_frame(video_frame_indices(image), image.palette, pts);
+  }
+  bool encode_zmbv_frame(const std::vector<uint8_t>& indices, const std::array<uint8_t, 768>& palette, int64_t pts) {
     bool key = false;
     if (!zmbv->encode(indices.data(), palette, zmbv_packet, key)) return fail("encoding", AVERROR_EXTERNAL);
     ++frames_sent;
@@ -240,7 +255,7 @@ struct VideoRecorder::State {
   }
 
   bool write_packet(AVRational time_base) {
-    largest_packet = std::max<uint64_t>(largest_packet, static_cast<uint64_t>(packet->size));
+    largest_packet = std::max<uint64_t>(largest_packet.load(), static_cast<uint64_t>(packet->size));
     // A frame lasts until the next; the last one needs a length of its own, or an MP4 reader
     // drops it.
     if (packet->duration <= 0) packet->duration = FRAME_MS;
@@ -278,6 +293,15 @@ struct VideoRecorder::State {
     }
   }
 
+  // Whether the file stays within the limit with this frame, whatever the frames still with the
+  // encoder's thread turn out to take: then the limit is not reached here, exactly as it would
+  // not be with every frame before coded (each takes at most ZMBV_LARGEST_FRAME).
+  bool surely_within_limit() const {
+    const uint64_t waiting = encoder_thread->unfinished();
+    const uint64_t largest = std::max<uint64_t>({largest_packet.load(), ZMBV_LARGEST_FRAME, 256 * 1024});
+    return bytes + waiting * ZMBV_LARGEST_FRAME + 2 * 2 * largest + 64 * 1024 <= byte_limit;
+  }
+
   bool encode(const ScreenImage& image, int64_t pts) {
     if (zmbv) return encode_zmbv(image, pts);
     if (ffmpeg->av_frame_make_writable(frame) < 0) return fail("encoding", AVERROR(ENOMEM));
@@ -307,7 +331,7 @@ uint64_t VideoRecorder::limit_reached_at_ns() const {
   return state_ ? state_->limit_reached_at_ns : ended_.limit_reached_at_ns;
 }
 
-uint64_t VideoRecorder::bytes_written() const { return state_ ? state_->bytes : ended_.bytes; }
+uint64_t VideoRecorder::bytes_written() const { return state_ ? state_->bytes.load() : ended_.bytes; }
 
 void VideoRecorder::abandon() { state_.reset(); }
 
@@ -384,33 +408,50 @@ bool VideoRecorder::open(const std::string& path, std::string& error) {
     return false;
   }
   state->header_written = true;
+  if (state->zmbv) state->encoder_thread = std::make_unique<JobThread>(ZMBV_QUEUE);
   state_ = std::move(state);
   return true;
 }
 
 void VideoRecorder::add_frame(const ScreenImage& image, uint64_t at_ns) {
-  if (!state_ || !state_->error.empty() || image.width == 0 || image.height == 0) return;
+  if (!state_ || image.width == 0 || image.height == 0) return;
   State& s = *state_;
+  if (s.encoder_thread ? s.failed.load() : !s.error.empty()) return;
   if (!s.have_frame) {
     s.origin_ns = at_ns;
     s.have_frame = true;
   }
   const auto pts = static_cast<int64_t>((at_ns - std::min(at_ns, s.origin_ns) + NS_PER_MS / 2) / NS_PER_MS);
-  if (pts <= s.last_pts) return;  // two refreshes within one millisecond: the first stands
+  if (pts <= s.last_pts_added) return;  // two refreshes within one millisecond: the first stands
   // The encoder holds frames it has not coded yet, and a frame could take as much as the largest
   // so far and more: room is kept for each of those, this one and the last at the end at twice
-  // that, and for the container's index, so the file never goes beyond the limit.
-  const uint64_t in_flight = s.frames_sent - std::min(s.frames_sent, s.packets_written);
-  const uint64_t room = (in_flight + 2) * 2 * std::max<uint64_t>(s.largest_packet, 256 * 1024) + 64 * 1024;
-  if (s.byte_limit != 0 && s.bytes + room > s.byte_limit) {
-    if (!s.limit_reached) {
-      s.limit_reached = true;
-      s.limit_reached_at_ns = at_ns;
+  // that, and for the container's index, so the file never goes beyond the limit. Near the limit
+  // the encoder's thread is let finish first, so that where a recording ends does not depend on
+  // how far it had got.
+  if (s.byte_limit != 0 && !(s.encoder_thread && s.surely_within_limit())) {
+    if (s.encoder_thread) s.encoder_thread->wait_idle();
+    if (s.failed) return;
+    const uint64_t in_flight = s.frames_sent - std::min(s.frames_sent, s.packets_written);
+    const uint64_t room = (in_flight + 2) * 2 * std::max<uint64_t>(s.largest_packet, 256 * 1024) + 64 * 1024;
+    if (s.bytes + room > s.byte_limit) {
+      if (!s.limit_reached) {
+        s.limit_reached = true;
+        s.limit_reached_at_ns = at_ns;
+      }
+      return;
     }
-    return;
   }
   s.last_image = image;
-  s.encode(image, pts);
+  s.last_pts_added = pts;
+  if (!s.encoder_thread) {
+    s.encode(image, pts);
+    return;
+  }
+  // Our own encoder codes the frame beside the run; a full queue makes the run wait.
+  auto indices = std::make_shared<const std::vector<uint8_t>>(video_frame_indices(image));
+  s.encoder_thread->push([&s, indices, palette = image.palette, pts] {
+    if (!s.encode_zmbv_frame(*indices, palette, pts)) s.failed = true;
+  });
 }
 
 bool VideoRecorder::close(uint64_t end_ns, std::string& error) {
@@ -419,6 +460,7 @@ bool VideoRecorder::close(uint64_t end_ns, std::string& error) {
     return true;
   }
   State& s = *state_;
+  if (s.encoder_thread) s.encoder_thread->wait_idle();  // every frame coded, here on
   if (s.error.empty()) {
     if (!s.have_frame) {
       // A run that showed nothing still leaves a valid video: one black frame.
