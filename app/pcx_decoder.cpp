@@ -114,22 +114,27 @@ const uint8_t* decode_unpadded(const uint8_t* next, const uint8_t* end, ScanLine
 
 // The file is read a block at a time, and each block decoded in one tight loop; a run code whose
 // value byte falls in the next block is carried over to it.
-long decode_pcx_pixels(std::FILE* file, PixelBuffer picture, uint16_t width, uint16_t height,
-                       uint16_t scan_length) {
+int decode_pcx_pixels(std::FILE* file, PixelBuffer picture, uint16_t width, uint16_t height, uint16_t scan_length,
+                      uint32_t data_bytes) {
   ScanLineWriter writer(picture, width, height, scan_length);
   uint8_t block[16384];
   int carried_run = -1;
-  long taken = std::ftell(file);
-  while (!writer.full()) {
-    const std::size_t count = std::fread(block, 1, sizeof block, file);
+  bool stored_ahead = false;  // whether the fast decoder may have stored past the last pixel
+  uint32_t left = data_bytes;
+  while (!writer.full() && left > 0) {
+    const std::size_t count = std::fread(block, 1, std::min<std::size_t>(sizeof block, left), file);
     if (count == 0) break;  // the end of the file: the rows not reached stay as they are
+    left -= static_cast<uint32_t>(count);
     const uint8_t* next = block;
     const uint8_t* const end = block + count;
     if (carried_run >= 0) {
       writer.put(*next++, static_cast<uint32_t>(carried_run));
       carried_run = -1;
     }
-    if (writer.unpadded()) next = decode_unpadded(next, end, writer);
+    if (writer.unpadded()) {
+      next = decode_unpadded(next, end, writer);
+      stored_ahead = true;
+    }
     while (next < end && !writer.full()) {
       const uint8_t code = *next++;
       if ((code & 0xC0) != 0xC0) {
@@ -140,8 +145,10 @@ long decode_pcx_pixels(std::FILE* file, PixelBuffer picture, uint16_t width, uin
         carried_run = code & 0x3F;
       }
     }
-    taken += next - block;
     pc::cpu_work(pc::Work::decoded_bytes, static_cast<uint32_t>(next - block));
   }
-  return taken;
+  if (writer.full()) return 1;
+  // The data ended first: what the fast decoder stored past the last pixel goes back to 0.
+  if (stored_ahead) std::memset(writer.position(), 0, std::min<std::size_t>(writer.bytes_left(), 15));
+  return 0;
 }

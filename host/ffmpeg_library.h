@@ -23,7 +23,7 @@ namespace host {
   F(avcodec_open2) F(avcodec_parameters_from_context) F(avcodec_receive_packet)                    \
   F(avcodec_send_frame) F(av_interleaved_write_frame) F(av_write_trailer)                          \
   F(avformat_alloc_output_context2) F(avformat_free_context) F(avformat_new_stream)                \
-  F(avformat_write_header) F(avio_alloc_context) F(avio_context_free) F(avio_flush)
+  F(avformat_write_header) F(avio_alloc_context) F(avio_context_free) F(avio_flush) F(av_rescale_q)
 
 struct FfmpegLibrary {
 #define LOUPE_FFMPEG_MEMBER(name) decltype(&::name) name = nullptr;

@@ -8,7 +8,7 @@
 // touches the machine. A screen, palette and cursor unchanged since the last one are not handed
 // over at all, so a still picture costs the host next to nothing.
 //
-// Keys reach the machine held for at least a tap's time (host/held_keys.h). Closing the window
+// Quick presses of keys and buttons are held for the program's poll (host/held_keys.h). Closing the window
 // the first time is the user asking the program to end: the frontend types Escape, which is how
 // the demonstration is left. Closing it again powers the machine off: the run saves what was
 // asked for and ends. Ctrl+C in the terminal and SIGTERM power it off at once.
@@ -103,6 +103,8 @@ class SdlFrontend final : public Frontend {
   void stop_recording();
   void update_title(bool now);
   void set_window_title(const std::string& title);
+  // A message over the picture (SdlWindow::show_panel) for `shown_ms` of host time.
+  void show_message(std::vector<std::string> lines, uint32_t shown_ms);
   void take_screenshot(const ScreenImage& image);
 
   Settings settings_;
@@ -142,7 +144,8 @@ class SdlFrontend final : public Frontend {
   std::chrono::steady_clock::time_point title_mark_host_{};
   uint64_t title_mark_emulated_ = 0;
   uint64_t title_mark_handed_ = 0;
-  std::string figures_;  // "57 frames/s, 1.00x"
+  uint32_t title_mark_frames_ = 0;  // the demonstration's frames (app/observation.h)
+  std::string figures_;  // "7.0 frames/s, 1.00x real time"
   std::string title_;
 };
 

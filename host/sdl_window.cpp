@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "host/message_panel.h"
 #include "host/sdl_keymap.h"
 
 namespace host {
@@ -74,8 +75,21 @@ constexpr std::array hotkey_bindings = {
     HotkeyBinding{SDL_SCANCODE_F12, false, true, HostAction::fast_forward},
 };
 
-// How long Ctrl+F1 shows the hotkeys in the title.
-constexpr Uint32 HELP_SHOWN_MS = 8000;
+// How long Ctrl+F1 shows the hotkeys over the picture.
+constexpr Uint32 HELP_SHOWN_MS = 10000;
+
+// The help panel: each key and what it does, and the close that powers off.
+std::vector<std::string> help_lines() {
+  std::vector<std::string> lines{"The window's keys (every other key is the program's):"};
+  const std::string keys = hotkey_lines(0);
+  for (std::size_t at = 0; at < keys.size();) {
+    const std::size_t end = keys.find('\n', at);
+    lines.push_back(keys.substr(at, end - at));
+    at = end + 1;
+  }
+  lines.push_back("Closing the window types Escape; closing it again powers off.");
+  return lines;
+}
 
 struct SdlWindow::State {
   WindowSettings settings;
@@ -95,7 +109,13 @@ struct SdlWindow::State {
   uint8_t buttons = 0;
   // Relative motion not yet a whole picture pixel.
   double motion_carry_x = 0, motion_carry_y = 0;
-  Uint32 help_until = 0;  // SDL ticks until which the title shows the hotkeys
+  // The panel over the picture: its lines, their texture, until when (SDL ticks) it shows, and
+  // whether it is the help.
+  std::vector<std::string> panel_lines;
+  SDL_Texture* panel_texture = nullptr;
+  int panel_w = 0, panel_h = 0;
+  Uint32 panel_until = 0;
+  bool help_shown = false;
   uint64_t presents = 0, redraws = 0;
 
   // The window goes and the host's mouse comes back. SDL's video itself stays up until the
@@ -105,6 +125,7 @@ struct SdlWindow::State {
     if (grabbed) SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_ShowCursor(SDL_ENABLE);
     if (texture) SDL_DestroyTexture(texture);
+    if (panel_texture) SDL_DestroyTexture(panel_texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     // What the window left in the queue is no concern of the next one.
@@ -120,7 +141,6 @@ struct SdlWindow::State {
   }
 
   std::string full_title() const {
-    if (help_until != 0) return "Loupe keys: " + hotkey_summary();
     std::string title = settings.title;
     if (grabbed) title += " - " + std::string(hotkey_keys(HostAction::mouse_capture)) + " releases the mouse";
     return title;
@@ -173,8 +193,12 @@ struct SdlWindow::State {
       case HostAction::fullscreen: toggle_fullscreen(); break;
       case HostAction::mouse_capture: grab(!grabbed); break;
       case HostAction::help:
-        help_until = std::max<Uint32>(SDL_GetTicks() + HELP_SHOWN_MS, 1);
-        update_title();
+        if (help_shown) {
+          set_panel({}, 0);
+        } else {
+          set_panel(help_lines(), HELP_SHOWN_MS);
+          help_shown = true;
+        }
         break;
       default:
         if (input.action) input.action(action, true);
@@ -280,6 +304,27 @@ struct SdlWindow::State {
     redraw();
   }
 
+  void set_panel(const std::vector<std::string>& lines, Uint32 shown_ms) {
+    if (panel_texture) SDL_DestroyTexture(panel_texture);
+    panel_texture = nullptr;
+    panel_lines = lines;
+    panel_until = 0;
+    help_shown = false;
+    const MessagePanel panel = draw_message_panel(lines);
+    if (panel.width > 0) {
+      panel_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, panel.width,
+                                        panel.height);
+      if (panel_texture) {
+        SDL_UpdateTexture(panel_texture, nullptr, panel.argb.data(), panel.width * 4);
+        SDL_SetTextureBlendMode(panel_texture, SDL_BLENDMODE_BLEND);
+        panel_w = panel.width;
+        panel_h = panel.height;
+        panel_until = std::max<Uint32>(SDL_GetTicks() + shown_ms, 1);
+      }
+    }
+    redraw();
+  }
+
   void redraw() {
     draw();
     SDL_RenderPresent(renderer);
@@ -368,6 +413,17 @@ struct SdlWindow::State {
     SDL_SetTextureScaleMode(texture, placement.whole_multiple ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     const SDL_Rect destination{placement.rect.x, placement.rect.y, placement.rect.w, placement.rect.h};
     SDL_RenderCopy(renderer, texture, nullptr, &destination);
+    draw_panel();
+  }
+
+  // The panel at the picture's top left, in whole multiples as the picture is enlarged.
+  void draw_panel() {
+    if (!panel_texture) return;
+    const int scale = std::max(1, placement.rect.h / BASE_HEIGHT);
+    SDL_SetTextureScaleMode(panel_texture, SDL_ScaleModeNearest);
+    const SDL_Rect where{placement.rect.x + PANEL_PADDING * scale, placement.rect.y + PANEL_PADDING * scale,
+                         panel_w * scale, panel_h * scale};
+    SDL_RenderCopy(renderer, panel_texture, nullptr, &where);
   }
 };
 
@@ -385,9 +441,11 @@ bool SdlWindow::open(const WindowSettings& settings, WindowInput input, std::str
   // as shared memory; left to itself SDL would copy that framebuffer through an OpenGL texture,
   // which without a graphics card (Mesa's llvmpipe) costs the host several times more.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-  // Closing the window is a window event of its own; a quit event then comes only from
-  // Ctrl+C or SIGTERM, which SDL turns into one.
+  // Closing the window is a window event of its own. Ctrl+C, SIGTERM and the other stop signals
+  // are the run's (host/stop_signals.h), which powers the machine off and says so: SDL does not
+  // turn them into a quit event.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // SDL_VIDEODRIVER names another driver than the one up from an earlier window: start afresh.
   const char* driver = SDL_getenv("SDL_VIDEODRIVER");
   const char* current = SDL_GetCurrentVideoDriver();
@@ -469,10 +527,7 @@ void SdlWindow::present(const ScreenImage& image) {
 void SdlWindow::pump_events() {
   if (!state_) return;
   State& s = *state_;
-  if (s.help_until != 0 && SDL_TICKS_PASSED(SDL_GetTicks(), s.help_until)) {
-    s.help_until = 0;
-    s.update_title();
-  }
+  if (s.panel_until != 0 && SDL_TICKS_PASSED(SDL_GetTicks(), s.panel_until)) s.set_panel({}, 0);
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
@@ -506,11 +561,13 @@ bool SdlWindow::fullscreen() const {
 
 bool SdlWindow::mouse_grabbed() const { return state_ && state_->grabbed; }
 
-void SdlWindow::set_mouse_captured(bool captured) {
-  if (state_) state_->grab(captured);
+std::string SdlWindow::title() const { return state_ ? state_->full_title() : std::string(); }
+
+void SdlWindow::show_panel(const std::vector<std::string>& lines, uint32_t shown_ms) {
+  if (state_) state_->set_panel(lines, shown_ms);
 }
 
-std::string SdlWindow::title() const { return state_ ? state_->full_title() : std::string(); }
+std::vector<std::string> SdlWindow::panel() const { return state_ ? state_->panel_lines : std::vector<std::string>{}; }
 
 uint64_t SdlWindow::presents() const { return state_ ? state_->presents : 0; }
 

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 namespace host {
@@ -29,6 +30,12 @@ const FfmpegLibrary* ffmpeg = nullptr;
 constexpr AVRational MILLISECONDS{1, 1000};
 constexpr uint64_t NS_PER_MS = 1'000'000;
 constexpr int64_t FRAME_MS = 17;  // a 60 Hz refresh, in the stream's milliseconds
+// What the containers add to the coded frames, at most: the framing of each packet (a Matroska
+// block header, and a cluster header where one starts), the index written at the end (an MP4's
+// sample tables, Matroska's cues), per packet, and the rest of the trailer.
+constexpr uint64_t PACKET_FRAMING_BYTES = 32;
+constexpr uint64_t PACKET_INDEX_BYTES = 32;
+constexpr uint64_t TRAILER_BYTES = 16 * 1024;
 
 constexpr std::array video_formats = {
     VideoFormat{".mkv", "matroska"},
@@ -53,9 +60,6 @@ constexpr int ZMBV_KEY_INTERVAL = 600;  // ten seconds of 60 Hz: where a player 
 constexpr int ZMBV_ZLIB_LEVEL = 6;
 // Frames waiting for the ZMBV encoder's thread; a run that gets this far ahead waits for it.
 constexpr std::size_t ZMBV_QUEUE = 8;
-// The most a ZMBV frame can take in the file: every pixel and the palette, as zlib stores what
-// it cannot compress, with the frame's header and the container's framing.
-constexpr uint64_t ZMBV_LARGEST_FRAME = VIDEO_WIDTH * VIDEO_HEIGHT + 768 + 64 * 1024;
 // H.264's RGB form at quantiser 0 is lossless and predicts from earlier frames; "veryfast"
 // keeps up with 60 frames a second on one core, and four threads keep few frames in flight (the
 // record limit counts them). FFV1 codes every frame alone: larger, but it
@@ -95,19 +99,7 @@ const VideoFormat* video_format_for(const std::string& path) {
   return nullptr;
 }
 
-std::vector<uint8_t> video_frame_indices(const ScreenImage& image) {
-  // A screen of the video's size is its frame as it stands.
-  if (image.width == VIDEO_WIDTH && image.height == VIDEO_HEIGHT) return image.pixels;
-  std::vector<uint8_t> indices(static_cast<std::size_t>(VIDEO_WIDTH) * VIDEO_HEIGHT, 0);
-  if (image.width == 0 || image.height == 0) return indices;
-  uint8_t* out = indices.data();
-  for (int y = 0; y < VIDEO_HEIGHT; ++y) {
-    const int source_y = y * image.height / VIDEO_HEIGHT;
-    const uint8_t* row = image.pixels.data() + static_cast<std::size_t>(source_y) * image.width;
-    for (int x = 0; x < VIDEO_WIDTH; ++x) *out++ = row[x * image.width / VIDEO_WIDTH];
-  }
-  return indices;
-}
+std::vector<uint8_t> video_frame_indices(const ScreenImage& image) { return monitor_frame(image).pixels; }
 
 std::vector<uint8_t> video_frame_rgb(const ScreenImage& image) {
   const std::vector<uint8_t> indices = video_frame_indices(image);
@@ -130,11 +122,14 @@ struct VideoRecorder::State {
   // thread writes).
   uint64_t position = 0;
   std::atomic<uint64_t> bytes = 0;
-  std::atomic<uint64_t> largest_packet = 0;
   uint64_t frames_sent = 0, packets_written = 0;  // the difference is in the encoder's hands
+  // The file's size as the packets handed to the container will make it, header and trailer
+  // included. The bytes written so far are no guide: the muxer and its I/O buffer hold back a
+  // cluster or more.
+  uint64_t header_bytes = 0, packet_bytes = 0;
   uint64_t byte_limit = 0;
-  bool limit_reached = false;
-  uint64_t limit_reached_at_ns = 0;
+  std::atomic<bool> limit_reached = false;
+  std::atomic<uint64_t> limit_reached_at_ns = 0;
   AVFormatContext* container = nullptr;
   AVCodecContext* codec = nullptr;     // FFmpeg's encoder, or
   std::unique_ptr<ZmbvEncoder> zmbv;  // our own
@@ -254,8 +249,23 @@ struct VideoRecorder::State {
     return write_packet(MILLISECONDS);
   }
 
+  uint64_t size_with(uint64_t payload) const {
+    return header_bytes + packet_bytes + payload + (packets_written + 1) * (PACKET_FRAMING_BYTES + PACKET_INDEX_BYTES) +
+           TRAILER_BYTES;
+  }
+
+  // A packet goes into the file only if the file stays within the limit with it; the first that
+  // would pass it ends the recording, and every packet after it is left out too, so what is in
+  // the file decodes (packets come in decoding order).
   bool write_packet(AVRational time_base) {
-    largest_packet = std::max<uint64_t>(largest_packet.load(), static_cast<uint64_t>(packet->size));
+    if (limit_reached) return true;
+    if (byte_limit != 0 && size_with(static_cast<uint64_t>(packet->size)) > byte_limit) {
+      limit_reached = true;
+      const int64_t at_ns = ffmpeg->av_rescale_q(packet->pts == AV_NOPTS_VALUE ? last_pts : packet->pts, time_base, {1, 1'000'000'000});
+      limit_reached_at_ns = origin_ns + static_cast<uint64_t>(std::max<int64_t>(at_ns, 0));
+      return true;
+    }
+    packet_bytes += static_cast<uint64_t>(packet->size);
     // A frame lasts until the next; the last one needs a length of its own, or an MP4 reader
     // drops it.
     if (packet->duration <= 0) packet->duration = FRAME_MS;
@@ -293,15 +303,6 @@ struct VideoRecorder::State {
     }
   }
 
-  // Whether the file stays within the limit with this frame, whatever the frames still with the
-  // encoder's thread turn out to take: then the limit is not reached here, exactly as it would
-  // not be with every frame before coded (each takes at most ZMBV_LARGEST_FRAME).
-  bool surely_within_limit() const {
-    const uint64_t waiting = encoder_thread->unfinished();
-    const uint64_t largest = std::max<uint64_t>({largest_packet.load(), ZMBV_LARGEST_FRAME, 256 * 1024});
-    return bytes + waiting * ZMBV_LARGEST_FRAME + 2 * 2 * largest + 64 * 1024 <= byte_limit;
-  }
-
   bool encode(const ScreenImage& image, int64_t pts) {
     if (zmbv) return encode_zmbv(image, pts);
     if (ffmpeg->av_frame_make_writable(frame) < 0) return fail("encoding", AVERROR(ENOMEM));
@@ -325,10 +326,10 @@ void VideoRecorder::set_byte_limit(uint64_t bytes) {
   if (state_) state_->byte_limit = bytes;
 }
 
-bool VideoRecorder::limit_reached() const { return state_ ? state_->limit_reached : ended_.limit_reached; }
+bool VideoRecorder::limit_reached() const { return state_ ? state_->limit_reached.load() : ended_.limit_reached; }
 
 uint64_t VideoRecorder::limit_reached_at_ns() const {
-  return state_ ? state_->limit_reached_at_ns : ended_.limit_reached_at_ns;
+  return state_ ? state_->limit_reached_at_ns.load() : ended_.limit_reached_at_ns;
 }
 
 uint64_t VideoRecorder::bytes_written() const { return state_ ? state_->bytes.load() : ended_.bytes; }
@@ -408,6 +409,8 @@ bool VideoRecorder::open(const std::string& path, std::string& error) {
     return false;
   }
   state->header_written = true;
+  ffmpeg->avio_flush(state->io);
+  state->header_bytes = state->bytes;
   if (state->zmbv) state->encoder_thread = std::make_unique<JobThread>(ZMBV_QUEUE);
   state_ = std::move(state);
   return true;
@@ -422,25 +425,9 @@ void VideoRecorder::add_frame(const ScreenImage& image, uint64_t at_ns) {
     s.have_frame = true;
   }
   const auto pts = static_cast<int64_t>((at_ns - std::min(at_ns, s.origin_ns) + NS_PER_MS / 2) / NS_PER_MS);
-  if (pts <= s.last_pts_added) return;  // two refreshes within one millisecond: the first stands
-  // The encoder holds frames it has not coded yet, and a frame could take as much as the largest
-  // so far and more: room is kept for each of those, this one and the last at the end at twice
-  // that, and for the container's index, so the file never goes beyond the limit. Near the limit
-  // the encoder's thread is let finish first, so that where a recording ends does not depend on
-  // how far it had got.
-  if (s.byte_limit != 0 && !(s.encoder_thread && s.surely_within_limit())) {
-    if (s.encoder_thread) s.encoder_thread->wait_idle();
-    if (s.failed) return;
-    const uint64_t in_flight = s.frames_sent - std::min(s.frames_sent, s.packets_written);
-    const uint64_t room = (in_flight + 2) * 2 * std::max<uint64_t>(s.largest_packet, 256 * 1024) + 64 * 1024;
-    if (s.bytes + room > s.byte_limit) {
-      if (!s.limit_reached) {
-        s.limit_reached = true;
-        s.limit_reached_at_ns = at_ns;
-      }
-      return;
-    }
-  }
+  // Two refreshes within one millisecond: the first stands. Past the limit the encoder's thread
+  // leaves out every packet, so a frame that reaches it after the limit changes nothing.
+  if (pts <= s.last_pts_added || s.limit_reached) return;
   s.last_image = image;
   s.last_pts_added = pts;
   if (!s.encoder_thread) {
@@ -468,11 +455,9 @@ bool VideoRecorder::close(uint64_t end_ns, std::string& error) {
       s.last_image.height = VIDEO_HEIGHT;
       s.last_image.pixels.assign(static_cast<std::size_t>(VIDEO_WIDTH) * VIDEO_HEIGHT, 0);
       s.encode(s.last_image, 0);
-    } else {
-      // The last picture once more at the end, so it is shown for as long as it was (until the
-      // limit, when the recording stopped there).
-      const uint64_t until = s.limit_reached ? s.limit_reached_at_ns : end_ns;
-      const auto end_pts = static_cast<int64_t>((until - std::min(until, s.origin_ns)) / NS_PER_MS);
+    } else if (!s.limit_reached) {
+      // The last picture once more at the end, so it is shown for as long as it was.
+      const auto end_pts = static_cast<int64_t>((end_ns - std::min(end_ns, s.origin_ns)) / NS_PER_MS);
       if (end_pts > s.last_pts) s.encode(s.last_image, end_pts);
     }
   }

@@ -77,7 +77,6 @@ void mem_set32(void* destination, uint32_t value, std::size_t words);
 
 uint8_t inportb(uint16_t port);
 void outportb(uint16_t port, uint8_t value);
-uint16_t inportw(uint16_t port);
 // A word output loads port p with the low byte and port p + 1 with the high byte.
 void outportw(uint16_t port, uint16_t value);
 

@@ -5,12 +5,14 @@
 // glyph) add up exactly; what is left below a nanosecond carries over to the next charge.
 #include <algorithm>
 
-#include "platform/devices.h"
+#include "platform/clock.h"
+#include "platform/pc.h"
+#include "platform/owner.h"
+#include "platform/processor.h"
 
 namespace pc {
 namespace dev {
 namespace {
-uint64_t picosecond_carry = 0;
 
 // Picoseconds for bytes at a throughput in bytes per second (0: free).
 uint64_t transfer_ps(std::size_t bytes, uint32_t bytes_per_second) {
@@ -20,7 +22,7 @@ uint64_t transfer_ps(std::size_t bytes, uint32_t bytes_per_second) {
 }
 
 uint16_t cycles_per_unit(Work kind) {
-  const Processor& cpu = host.profile.processor;
+  const Processor& cpu = owner.profile.processor;
   switch (kind) {
     case Work::stepped_pixels:
       return cpu.stepped_pixel_cycles;
@@ -33,27 +35,26 @@ uint16_t cycles_per_unit(Work kind) {
 }
 }  // namespace
 
-void reset_processor() { picosecond_carry = 0; }
 
 void charge_ps(uint64_t picoseconds) {
   if (picoseconds == 0) return;
-  const uint64_t total = picosecond_carry + picoseconds;
-  picosecond_carry = total % 1000;
+  const uint64_t total = processor_time.picosecond_carry + picoseconds;
+  processor_time.picosecond_carry = total % 1000;
   if (total >= 1000) charge(total / 1000);
 }
 
 uint64_t memory_ps(std::size_t bytes) {
-  const Processor& cpu = host.profile.processor;
+  const Processor& cpu = owner.profile.processor;
   if (cpu.clock_khz == 0) return 0;
   return transfer_ps(bytes, cpu.memory_bytes_per_second);
 }
 
-uint64_t bus_ps(std::size_t bytes) { return transfer_ps(bytes, host.profile.video_bus_bytes_per_second); }
+uint64_t bus_ps(std::size_t bytes) { return transfer_ps(bytes, owner.profile.video_bus_bytes_per_second); }
 
 }  // namespace dev
 
 void cpu_work(Work kind, uint32_t count) {
-  const uint32_t clock_khz = dev::host.profile.processor.clock_khz;
+  const uint32_t clock_khz = dev::owner.profile.processor.clock_khz;
   if (clock_khz == 0) return;
   const uint64_t cycles = uint64_t{count} * dev::cycles_per_unit(kind);
   dev::charge_ps(cycles / clock_khz * 1'000'000'000u + cycles % clock_khz * 1'000'000'000u / clock_khz);

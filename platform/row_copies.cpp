@@ -2,7 +2,7 @@
 // first and last vector unaligned, overlapping the aligned ones), in the widest registers the
 // processor has. A library memcpy per row pays its call and its choice of method every row,
 // which for the view's rows of about 600 bytes costs as much as the copy itself.
-#include "platform/row_copies.h"
+#include "platform/memory.h"
 
 #include <cstring>
 
