@@ -7,6 +7,7 @@
 
 #include "host/cp437_font.h"
 #include "host/png_writer.h"
+#include "host/recorder_factory.h"
 #include "host/stop_signals.h"
 #include "host/text_blink.h"
 #include "platform/machine.h"
@@ -190,7 +191,13 @@ void Run::on_frame() {
     note_recording_limit();
   }
   if (status_) status_->frame();
-  if (frontend_ && frontend_->frame() == FrameResult::power_off) end_now({"power_off", EXIT_ENDED});
+  if (frontend_ && frontend_->frame() == FrameResult::power_off) {
+    if (const std::string why = frontend_->power_off_reason(); !why.empty()) {
+      std::fprintf(stderr, "loupe: %s: the machine is powered off at %.3f s of emulated time\n", why.c_str(),
+                   static_cast<double>(now) / 1e9);
+    }
+    end_now({"power_off", EXIT_ENDED});
+  }
   if (const int signal = stop_signal(); signal != 0) {
     std::fprintf(stderr, "loupe: %s: the machine is powered off at %.3f s of emulated time\n",
                  stop_signal_name(signal).c_str(), static_cast<double>(now) / 1e9);

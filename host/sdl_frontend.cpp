@@ -12,8 +12,10 @@
 #include "app/observation.h"
 #include "host/bus_speeds.h"
 #include "host/png_writer.h"
+#include "host/recorder_factory.h"
 #include "host/screen_image.h"
 #include "host/screen_mouse.h"
+#include "host/sdl_display_faults.h"
 #include "host/script.h"
 #include "host/sdl_keymap.h"
 #include "host/status_line.h"
@@ -58,7 +60,7 @@ std::filesystem::path next_free_name(const std::string& folder, unsigned& number
 
 }  // namespace
 
-SdlFrontend::SdlFrontend() : held_keys_(TAP_HOLD_NS, TAP_GAP_NS) {}
+SdlFrontend::SdlFrontend() = default;
 
 SdlFrontend::~SdlFrontend() { stop(); }
 
@@ -66,6 +68,7 @@ bool SdlFrontend::open(const Settings& settings, std::string& error) {
   stop();
   settings_ = settings;
   stopping_ = false;
+  window_gone_ = false;
   std::promise<std::string> opened;
   std::future<std::string> outcome = opened.get_future();
   thread_ = std::thread([this, opened = std::move(opened)]() mutable { run_window(settings_.window, opened); });
@@ -114,11 +117,19 @@ void SdlFrontend::run_window(const WindowSettings& settings, std::promise<std::s
     if (screen) window.present(*screen);
     window.pump_events();
     for (const auto& task : tasks) task(window);
+    const bool failed = display_fault() != DisplayFault::none;
     {
       std::lock_guard lock(mutex_);
       ++loops_;
+      window_gone_ = failed;
     }
     looped_.notify_all();
+    if (failed) {
+      // Nothing more goes to the display: the machine's thread is told, and the window is let go
+      // without a word to the display (SdlWindow leaves SDL's objects as they are).
+      post({Kind::display_fault});
+      break;
+    }
   }
   window.close();
 }
@@ -128,7 +139,7 @@ void SdlFrontend::settle() {
   if (!thread_.joinable()) return;
   const uint64_t target = loops_ + 2;  // the loop under way may have pumped before the call
   wake_.notify_one();
-  looped_.wait(lock, [&] { return loops_ >= target || stopping_; });
+  looped_.wait(lock, [&] { return loops_ >= target || stopping_ || window_gone_; });
 }
 
 void SdlFrontend::with_window(const std::function<void(SdlWindow&)>& task) {
@@ -136,7 +147,7 @@ void SdlFrontend::with_window(const std::function<void(SdlWindow&)>& task) {
   std::future<void> finished = done.get_future();
   {
     std::lock_guard lock(mutex_);
-    if (!thread_.joinable() || stopping_) return;
+    if (!thread_.joinable() || stopping_ || window_gone_) return;
     tasks_.push_back([&](SdlWindow& window) {
       task(window);
       done.set_value();
@@ -148,8 +159,10 @@ void SdlFrontend::with_window(const std::function<void(SdlWindow&)>& task) {
 
 void SdlFrontend::start() {
   close_requests_ = 0;
+  power_off_reason_.clear();
   quit_requested_ = screenshot_wanted_ = handed_ = fast_forward_ = false;
   held_input_.clear();
+  held_keys_ = HeldKeys();
   screens_handed_ = title_mark_handed_ = 0;
   title_mark_frames_ = observe_system().lens_frames_shown;
   title_mark_emulated_ = pc::now_ns();
@@ -164,9 +177,9 @@ bool SdlFrontend::paused() {
 }
 
 void SdlFrontend::key(int code, bool down, uint64_t now) {
-  held_keys_.key(code, down, pc_key_bytes(code, down), now, [](const std::vector<uint8_t>& bytes) {
+  held_keys_.press(code, down, [bytes = pc_key_bytes(code, down)] {
     for (const uint8_t byte : bytes) pc::keyboard_byte(byte);
-  });
+  }, now, pc::counters().clock_reads);
 }
 
 bool SdlFrontend::take_input(bool in_pause) {
@@ -180,8 +193,10 @@ bool SdlFrontend::take_input(bool in_pause) {
   // One moment for the whole batch (sending a byte lets a little emulated time pass), so keys
   // that came together keep their order when they are held back.
   const uint64_t now = pc::now_ns();
+  const uint64_t reads = pc::counters().clock_reads;
   for (const HostInput& in : input) {
-    if (in_pause && in.kind != HostInput::Kind::action && in.kind != HostInput::Kind::quit) {
+    if (in_pause && in.kind != HostInput::Kind::action && in.kind != HostInput::Kind::quit &&
+        in.kind != HostInput::Kind::display_fault) {
       // Keys and mouse wait for the machine to run again; so does a close, which resumes it
       // (the program is to see the Escape and open its dialog).
       held_input_.push_back(in);
@@ -193,13 +208,20 @@ bool SdlFrontend::take_input(bool in_pause) {
     }
     switch (in.kind) {
       case HostInput::Kind::key: key(in.a, in.b != 0, now); break;
-      case HostInput::Kind::mouse_place: place_mouse_on_picture(in.a, in.b); break;
-      case HostInput::Kind::mouse_motion: pc::mouse_motion(in.a, in.b); break;
-      case HostInput::Kind::mouse_buttons: pc::mouse_buttons(static_cast<uint8_t>(in.a)); break;
+      // Motion waits behind a button's release kept back, so a click lands where it was made.
+      case HostInput::Kind::mouse_place:
+        held_keys_.other([x = in.a, y = in.b] { place_mouse_on_picture(x, y); }, now, reads);
+        break;
+      case HostInput::Kind::mouse_motion:
+        held_keys_.other([dx = in.a, dy = in.b] { pc::mouse_motion(dx, dy); }, now, reads);
+        break;
+      case HostInput::Kind::mouse_buttons:
+        held_keys_.buttons(static_cast<uint8_t>(in.a), [](uint8_t mask) { pc::mouse_buttons(mask); }, now, reads);
+        break;
       case HostInput::Kind::action: act(static_cast<HostAction>(in.a), in.b != 0); break;
       case HostInput::Kind::close:
-        // The first close types Escape as a tap, so that the program's once-a-frame look at
-        // its key table sees it.
+        // The first close types Escape, held as a quick press is, so that the program's
+        // once-a-frame look at its key table sees it.
         if (++close_requests_ == 1) {
           key(SDL_SCANCODE_ESCAPE, true, now);
           key(SDL_SCANCODE_ESCAPE, false, now);
@@ -209,6 +231,10 @@ bool SdlFrontend::take_input(bool in_pause) {
         }
         break;
       case HostInput::Kind::quit: quit_requested_ = true; break;
+      case HostInput::Kind::display_fault:
+        quit_requested_ = true;
+        power_off_reason_ = describe_display_fault(display_fault());
+        break;
     }
   }
   return close_requests_ < 2 && !quit_requested_;
@@ -395,9 +421,7 @@ FrameResult SdlFrontend::frame() {
   wait_while_paused();
   if (quit_requested_) return FrameResult::power_off;
   if (!held_input_.empty() && !take_input(false)) return FrameResult::power_off;
-  held_keys_.due(pc::now_ns(), [](const std::vector<uint8_t>& bytes) {
-    for (const uint8_t byte : bytes) pc::keyboard_byte(byte);
-  });
+  held_keys_.due(pc::now_ns(), pc::counters().clock_reads);
 
   const auto now = std::chrono::steady_clock::now();
   const bool handover_due = !handed_ || now - last_handed_ >= MIN_HANDOVER_INTERVAL;
@@ -431,8 +455,13 @@ FrameResult SdlFrontend::frame() {
   return FrameResult::carry_on;
 }
 
+bool SdlFrontend::display_lost() const { return display_fault() == DisplayFault::lost; }
+
 void SdlFrontend::hold_last_screen() {
-  if (!thread_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    if (!thread_.joinable() || window_gone_) return;
+  }
   const std::string title = settings_.window.title + " - ended: press a key or close the window";
   with_window([&title](SdlWindow& window) { window.set_title(title); });
   {
@@ -453,6 +482,10 @@ void SdlFrontend::hold_last_screen() {
         const bool key_down = in.kind == HostInput::Kind::key && in.b != 0;
         const bool click = in.kind == HostInput::Kind::mouse_buttons && in.a != 0;
         if (key_down || click || in.kind == HostInput::Kind::close || in.kind == HostInput::Kind::quit) dismissed = true;
+        if (in.kind == HostInput::Kind::display_fault) {
+          std::fprintf(stderr, "loupe: %s: the window is closed\n", describe_display_fault(display_fault()).c_str());
+          dismissed = true;
+        }
       }
       input_.clear();
       if (!dismissed && frame / 8 != shown_frame / 8) next_screen_ = capture_screen(text_blink_at_frame(frame));

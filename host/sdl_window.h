@@ -81,8 +81,6 @@ class SdlWindow {
   void toggle_fullscreen();
   bool fullscreen() const;
   bool mouse_grabbed() const;
-  // Grabs the mouse (relative motion), or gives it back to the desktop.
-  void set_mouse_captured(bool captured);
   // Pictures presented since the window opened, and draws of the last one again (expose, resize).
   uint64_t presents() const;
   uint64_t redraws() const;

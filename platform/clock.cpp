@@ -168,6 +168,7 @@ void advance_ns(uint64_t ns) {
 
 uint32_t clock_hundredths() {
   dev::charge(1000);
+  ++dev::owner.counters.clock_reads;  // after the charge: what it delivered is there for the reader
   return static_cast<uint32_t>(dev::clock.now / 10'000'000u);
 }
 

@@ -1,6 +1,7 @@
 // Power-on, the profile, and what the machine's owner can observe and inject.
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/machine_state.h"
 
@@ -23,8 +24,9 @@ OwnerHooks owner_hooks;
 
 // A fresh machine record with the profile, then what the devices' power-on computes from it.
 void power_on(const Profile& profile) {
-  dev::machine = dev::MachineState{};
-  dev::owner.profile = profile;
+  dev::MachineState fresh;
+  fresh.owner.profile = profile;
+  dev::machine = std::move(fresh);
   dev::start_video();
   dev::start_clock();
   dev::start_mouse();

@@ -156,6 +156,8 @@ struct Counters {
   uint64_t port_reads = 0;
   uint64_t port_writes = 0;
   uint64_t retraces = 0;
+  // Readings of the runtime's clock: the system's key poll and caret take one each time they look.
+  uint64_t clock_reads = 0;
   bool operator==(const Counters&) const = default;
 };
 const Counters& counters();

@@ -108,6 +108,19 @@ void mem_copy(void* destination, const void* source, std::size_t bytes) {
   dev::charge_ps(dev::memory_ps(bytes));
 }
 
+// Where the processor's time is charged, row by row as mem_copy charges it (the machine may
+// deliver an interrupt between two rows).
+void mem_copy_rows(void* destination, std::size_t destination_stride, const void* source,
+                   std::size_t source_stride, std::size_t width, std::size_t rows) {
+  auto* to = static_cast<uint8_t*>(destination);
+  const auto* from = static_cast<const uint8_t*>(source);
+  if (dev::memory_ps(width) == 0) {
+    dev::copy_rows(to, destination_stride, from, source_stride, width, rows);
+    return;
+  }
+  for (std::size_t r = 0; r < rows; ++r) mem_copy(to + r * destination_stride, from + r * source_stride, width);
+}
+
 void mem_set(void* destination, uint8_t value, std::size_t bytes) {
   std::memset(destination, value, bytes);
   dev::charge_ps(dev::memory_ps(bytes));

@@ -101,7 +101,7 @@ uint8_t button_bit(int dom_button) {
 }  // namespace
 
 WebFrontend::WebFrontend(WebSettings settings)
-    : settings_(std::move(settings)), held_keys_(TAP_HOLD_NS, TAP_GAP_NS) {
+    : settings_(std::move(settings)) {
   std::sort(settings_.shot_seconds.begin(), settings_.shot_seconds.end());
 }
 
@@ -112,7 +112,7 @@ WebFrontend::~WebFrontend() {
 void WebFrontend::start() {
   input_.clear();
   down_keys_.clear();
-  held_keys_ = HeldKeys(TAP_HOLD_NS, TAP_GAP_NS);
+  held_keys_ = HeldKeys();
   buttons_ = 0;
   next_shot_ = 0;
   origin_ms_ = last_yield_ms_ = emscripten_get_now();
@@ -123,20 +123,29 @@ void WebFrontend::start() {
 
 FrameResult WebFrontend::frame() {
   if (!running_) return FrameResult::carry_on;
-  const auto send = [](const std::vector<uint8_t>& bytes) {
-    for (const uint8_t byte : bytes) pc::keyboard_byte(byte);
-  };
   const uint64_t at = pc::now_ns();
+  const uint64_t reads = pc::counters().clock_reads;
   for (Input& in : input_) {
     switch (in.kind) {
-      case Input::Kind::key: held_keys_.key(in.a, in.b != 0, std::move(in.bytes), at, send); break;
-      case Input::Kind::mouse_place: place_mouse_on_picture(in.a, in.b); break;
-      case Input::Kind::mouse_motion: pc::mouse_motion(in.a, in.b); break;
-      case Input::Kind::mouse_buttons: pc::mouse_buttons(static_cast<uint8_t>(in.a)); break;
+      case Input::Kind::key:
+        held_keys_.press(in.a, in.b != 0, [bytes = std::move(in.bytes)] {
+          for (const uint8_t byte : bytes) pc::keyboard_byte(byte);
+        }, at, reads);
+        break;
+      // Motion waits behind a button's release kept back, so a click lands where it was made.
+      case Input::Kind::mouse_place:
+        held_keys_.other([x = in.a, y = in.b] { place_mouse_on_picture(x, y); }, at, reads);
+        break;
+      case Input::Kind::mouse_motion:
+        held_keys_.other([dx = in.a, dy = in.b] { pc::mouse_motion(dx, dy); }, at, reads);
+        break;
+      case Input::Kind::mouse_buttons:
+        held_keys_.buttons(static_cast<uint8_t>(in.a), [](uint8_t mask) { pc::mouse_buttons(mask); }, at, reads);
+        break;
     }
   }
   input_.clear();
-  held_keys_.due(at, send);
+  held_keys_.due(at, reads);
 
   const uint64_t now = pc::now_ns();
   const auto& shots = settings_.shot_seconds;
@@ -239,9 +248,14 @@ void WebFrontend::release_held_keys() {
 }
 
 void WebFrontend::mouse_at(double css_x, double css_y) {
-  if (css_w_ <= 0 || css_h_ <= 0) return;
+  // The canvas as the page lays it out now (its style may size it otherwise than the frontend
+  // did, as a phone's portrait layout does).
+  double shown_w = 0, shown_h = 0;
+  emscripten_get_element_css_size(CANVAS, &shown_w, &shown_h);
+  if (shown_w <= 0 || shown_h <= 0) shown_w = css_w_, shown_h = css_h_;
+  if (shown_w <= 0 || shown_h <= 0) return;
   Placement placement;
-  placement.rect = {0, 0, static_cast<int>(std::lround(css_w_ * 16)), static_cast<int>(std::lround(css_h_ * 16))};
+  placement.rect = {0, 0, static_cast<int>(std::lround(shown_w * 16)), static_cast<int>(std::lround(shown_h * 16))};
   const ScreenPoint point = screen_point_at(placement, screen_w_, screen_h_, static_cast<int>(std::lround(css_x * 16)),
                                             static_cast<int>(std::lround(css_y * 16)));
   input_.push_back({Input::Kind::mouse_place, point.x, point.y, {}});

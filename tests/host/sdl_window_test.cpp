@@ -197,9 +197,9 @@ class WindowTest : public loupe_test::VideoDriverTest {
   std::function<void()> on_frame_;
 };
 
-// A tap's hold and the gap after it, in milliseconds.
-constexpr uint64_t HOLD_MS = host::TAP_HOLD_NS / 1'000'000;
-constexpr uint64_t GAP_MS = host::TAP_GAP_NS / 1'000'000;
+// The longest a quick press is held, in milliseconds (these tests' keyboard handler never reads
+// the clock, so every quick press is held that long).
+constexpr uint64_t HOLD_MS = host::TAP_TIME_NS / 1'000'000;
 
 TEST_P(WindowTest, ScriptedKeysReachTheKeyboardControllerAsSet1Bytes) {
   open();
@@ -212,17 +212,17 @@ TEST_P(WindowTest, ScriptedKeysReachTheKeyboardControllerAsSet1Bytes) {
   push_key(SDL_SCANCODE_RSHIFT, true);
   push_key(SDL_SCANCODE_RSHIFT, false);
   tap_key(SDL_SCANCODE_KP_8);
-  run_ms(4 * HOLD_MS + 100);
-  // Each key is held for a tap's time, each key's bytes in their order; the keys after a Shift
-  // that went up wait for its break, and a Shift waits for the keys before it, so the program
-  // never sees a key with a Shift that was not held with it.
-  EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x2A, 0x1E, 0x9E, 0xAA, 0xE0, 0x48, 0xE0, 0x1C, 0x1C, 0xE0, 0xC8,
-                                              0xE0, 0x9C, 0x9C, 0x36, 0xB6, 0x48, 0xC8}));
+  run_ms(6 * HOLD_MS + 100);
+  // Each quick key is held, each key's bytes in their order, and every key after a release kept
+  // back waits for it: the program never sees a key with a Shift that was not held with it, nor
+  // two keys down that were not held together.
+  EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x2A, 0x1E, 0x9E, 0xAA, 0xE0, 0x48, 0xE0, 0xC8, 0xE0, 0x1C, 0xE0,
+                                              0x9C, 0x1C, 0x9C, 0x36, 0xB6, 0x48, 0xC8}));
 }
 
-// A key up sooner than a tap's hold (xdotool's 12 ms, the close's Escape) comes up only after
-// the hold, so a program looking at its key table once a frame sees it down; a key held longer
-// comes up when it does. The next press of the same key waits for the gap after that.
+// A key up quickly (xdotool's 12 ms, the close's Escape) that the program has not looked at
+// comes up only after the hold, so a program looking at its key table once a frame sees it
+// down. The next press of the same key waits as long again, so that it sees the key up.
 TEST_P(WindowTest, AQuickKeyIsHeldForATapsTime) {
   open();
   std::vector<std::pair<uint64_t, uint8_t>> timed;
@@ -237,13 +237,13 @@ TEST_P(WindowTest, AQuickKeyIsHeldForATapsTime) {
   const uint64_t start = pc::now_ns();
   tap_key(SDL_SCANCODE_Y);
   tap_key(SDL_SCANCODE_Y);
-  run_ms(2 * (HOLD_MS + GAP_MS) + 150);
+  run_ms(3 * HOLD_MS + 150);
   ASSERT_EQ(bytes_seen, (std::vector<uint8_t>{0x15, 0x95, 0x15, 0x95}));
   ASSERT_EQ(timed.size(), 4u);
   const auto ms = [&](std::size_t i) { return static_cast<double>(timed[i].first - start) / 1e6; };
   // Bytes go out at retraces, so each span may fall short by up to one frame (14.3 ms in text mode).
   EXPECT_GE(ms(1) - ms(0), static_cast<double>(HOLD_MS) - 15.0) << "the first break came too soon";
-  EXPECT_GE(ms(2) - ms(1), 35.0) << "the second make did not wait for the gap";
+  EXPECT_GE(ms(2) - ms(1), static_cast<double>(HOLD_MS) - 15.0) << "the second make did not wait";
   EXPECT_GE(ms(3) - ms(2), static_cast<double>(HOLD_MS) - 15.0);
 }
 
@@ -434,6 +434,8 @@ TEST_P(WindowTest, TheEmulatedMouseFollowsTheHostPointerOverThePicture) {
   EXPECT_EQ(state.buttons, 0x03);
   push_button(SDL_BUTTON_LEFT, false);
   run_ms(20);
+  EXPECT_EQ(pc::mouse_driver_state().buttons, 0x03) << "a quick click is held for the program to see";
+  run_ms(HOLD_MS);
   EXPECT_EQ(pc::mouse_driver_state().buttons, 0x02);
 }
 

@@ -54,16 +54,15 @@ TEST_F(FileFontTest, TheShippedFileBecomesTheCurrentAsciiFont) {
   EXPECT_EQ(ascii_font_count, 2);
   ASSERT_NE(file_font_buffer, nullptr);
   EXPECT_EQ(ascii_font_table[1].data, file_font_buffer);
-  const CurrentFonts& f = current_fonts;
-  EXPECT_EQ(f.ascii_font_data, file_font_buffer);
-  EXPECT_EQ(f.ascii_font_type, 2);
-  EXPECT_EQ(f.ascii_glyph_width, 16);
-  EXPECT_EQ(f.ascii_glyph_height, 32);
-  EXPECT_EQ(f.ascii_capital_width, 32);
-  EXPECT_EQ(f.ascii_capital_height, 32);
-  EXPECT_EQ(f.hangul_font_data, builtin_hangul_font);
-  EXPECT_EQ(f.hangul_glyph_width, 16);
-  EXPECT_EQ(f.hangul_glyph_height, 16);
+  // The file's 16 x 32 font with 32 x 32 capitals is the ASCII font now, all else as it was (the
+  // bottom-line offsets follow at the next update_baseline_offsets).
+  CurrentFonts expected = built_in_fonts();
+  expected.ascii_font_data = file_font_buffer;
+  expected.ascii_glyph_width = 16;
+  expected.ascii_glyph_height = 32;
+  expected.ascii_capital_width = 32;
+  expected.ascii_capital_height = 32;
+  EXPECT_EQ(current_fonts, expected);
 
   const std::vector<uint8_t> shipped = file_bytes(fs::path(LOUPE_DATA_DIR) / "data.fnt");
   ASSERT_EQ(shipped.size(), FILE_FONT_BYTES);

@@ -1,5 +1,5 @@
 // The recorder of each kind of file.
-#include "host/recorder.h"
+#include "host/recorder_factory.h"
 
 #include "host/gif_recorder.h"
 #include "host/video_recorder.h"
