@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "host/frontend.h"
-#include "host/held_keys.h"
-#include "host/sdl_layout.h"
+#include "host/frontend/frontend.h"
+#include "host/frontend/held_keys.h"
+#include "host/frontend/screen_placement.h"
 
 namespace host {
 
