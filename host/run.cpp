@@ -159,7 +159,9 @@ int Run::execute(const std::function<int()>& program) {
     const int status = program();
     return finish({"ended", status});
   } catch (const CutOff& cut) {
-    // finish() ran where the run was cut off; the program's stack is unwound up to here.
+    // finish() ran where the run was cut off; the program's stack is unwound up to here, and
+    // what it held of the machine's memory goes with the power.
+    pc::release_heap();
     return cut.exit_status;
   }
 #else

@@ -183,6 +183,9 @@ struct DosBlockInfo {
 std::vector<DosBlockInfo> dos_blocks();
 // Heap blocks the program holds now.
 std::size_t live_allocations();
+// Frees every heap block the program still holds: for a run cut off inside the program, whose
+// stack (and every pointer to them) is gone, as the machine's memory goes with its power.
+void release_heap();
 // Echo the program's standard output to the host's (on by default).
 void set_stdout_echo(bool echo);
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/memory.h"
 #include "platform/owner.h"
@@ -26,8 +27,17 @@ uint8_t* linear(uint32_t physical) { return dev::memory.low.data() + (physical %
 const uint8_t* text_screen() { return linear(dev::TEXT_SCREEN); }
 
 namespace {
-// Each block carries its size in front of it, so the heap can keep the machine's memory limit.
-constexpr std::size_t BLOCK_HEADER = 16;
+// Each block carries its size in front of it, so the heap can keep the machine's memory limit,
+// and its place in the list of live blocks, so that a run cut off inside the program (whose stack
+// is then gone) can give the machine's memory back at once.
+struct BlockHeader {
+  std::size_t bytes;
+  BlockHeader* previous;
+  BlockHeader* next;
+};
+constexpr std::size_t BLOCK_HEADER = 32;  // keeps the blocks 16-byte aligned
+static_assert(sizeof(BlockHeader) <= BLOCK_HEADER);
+BlockHeader* live_blocks = nullptr;
 }  // namespace
 
 void* mem_alloc(std::size_t bytes) {
@@ -43,7 +53,9 @@ void* mem_alloc(std::size_t bytes) {
     return nullptr;  // more than the machine has
   auto* block = static_cast<uint8_t*>(std::malloc(bytes + BLOCK_HEADER));
   if (block == nullptr) return nullptr;
-  std::memcpy(block, &bytes, sizeof bytes);
+  auto* header = new (block) BlockHeader{bytes, nullptr, live_blocks};
+  if (live_blocks != nullptr) live_blocks->previous = header;
+  live_blocks = header;
   dev::memory.heap_in_use += static_cast<int64_t>(bytes);
   ++dev::owner_hooks.live_allocations;
   return block + BLOCK_HEADER;
@@ -51,12 +63,17 @@ void* mem_alloc(std::size_t bytes) {
 
 void mem_free(void* block) {
   if (block == nullptr) return;
-  auto* start = static_cast<uint8_t*>(block) - BLOCK_HEADER;
-  std::size_t bytes;
-  std::memcpy(&bytes, start, sizeof bytes);
-  dev::memory.heap_in_use -= static_cast<int64_t>(bytes);
+  auto* header = reinterpret_cast<BlockHeader*>(static_cast<uint8_t*>(block) - BLOCK_HEADER);
+  if (header->previous != nullptr) header->previous->next = header->next;
+  if (header->next != nullptr) header->next->previous = header->previous;
+  if (live_blocks == header) live_blocks = header->next;
+  dev::memory.heap_in_use -= static_cast<int64_t>(header->bytes);
   --dev::owner_hooks.live_allocations;
-  std::free(start);
+  std::free(header);
+}
+
+void release_heap() {
+  while (live_blocks != nullptr) mem_free(reinterpret_cast<uint8_t*>(live_blocks) + BLOCK_HEADER);
 }
 
 }  // namespace pc
