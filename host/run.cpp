@@ -100,7 +100,8 @@ void tell_stopped_start(const Options& options) {
   const pc::DisplayMode mode = pc::display_mode();
   if (mode.graphics) return;
   std::string text = pc::cursor_column() != 0 ? "\r\n" : "";
-  text += console_lines(reason, mode.width);
+  // A line as wide as the screen would wrap by itself and then end once more: one column less.
+  text += console_lines(reason, mode.width - 1u);
   pc::console_message(text.c_str());
 }
 
@@ -160,8 +161,8 @@ int Run::execute(const std::function<int()>& program) {
     return finish({"ended", status});
   } catch (const CutOff& cut) {
     // finish() ran where the run was cut off; the program's stack is unwound up to here, and
-    // what it held of the machine's memory goes with the power.
-    pc::release_heap();
+    // its memory goes back as a DOS program's does at its end.
+    pc::release_program_memory();
     return cut.exit_status;
   }
 #else

@@ -201,14 +201,18 @@ TEST_F(Outputs, AStartUpThatStopsSaysWhyOnStandardErrorAndTheTextScreen) {
     const Result r = run("--headless --dump-state '" + json + "' " + c.arguments);
     EXPECT_EQ(r.status, 1) << c.arguments;
     EXPECT_NE(r.output.find(c.reason), std::string::npos) << c.arguments << ": " << r.output;
-    // The screen's rows are joined again where the line was broken at a space.
+    // The screen's rows are compared without their blanks: a line is broken at a space where it
+    // has one, and a long path is broken anywhere.
+    const auto without_blanks = [](std::string text) {
+      std::erase(text, ' ');
+      return text;
+    };
     std::string screen;
     const std::vector<std::string> rows = read_json(json)["text_screen"];
-    for (const std::string& row : rows) {
-      if (!row.empty()) screen += (screen.empty() ? "" : " ") + row;
-    }
-    EXPECT_NE(screen.find("loupe: the program could not start"), std::string::npos) << c.arguments << ": " << screen;
-    EXPECT_NE(screen.find(c.reason), std::string::npos) << c.arguments << ": " << screen;
+    for (const std::string& row : rows) screen += without_blanks(row);
+    EXPECT_NE(screen.find(without_blanks("loupe: the program could not start")), std::string::npos)
+        << c.arguments << ": " << screen;
+    EXPECT_NE(screen.find(without_blanks(c.reason)), std::string::npos) << c.arguments << ": " << screen;
   }
 }
 
