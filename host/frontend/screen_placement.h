@@ -1,4 +1,4 @@
-// Where the emulated screen goes in the window: the monitor's 4:3 picture, scaled by whole
+// Where the emulated screen goes in a window or the page: the monitor's 4:3 picture, scaled by whole
 // multiples where the mode's pixels are square, and the way back from a window point to a pixel.
 #pragma once
 
