@@ -13,7 +13,9 @@
 // never makes two keys down together that the person never held together), a button, pointer
 // motion (so a click lands where it was made). Keys really held together reach the program
 // together, and nothing is ever reordered. A key pressed again while its own release is kept
-// back goes down again only once the program has had the same chance to see it up.
+// back, or so soon after it went out that the program may not have looked (the host can hand
+// both over in one go when it is busy), goes down again only once the program has had the same
+// chance to see it up.
 //
 // Times are emulated nanoseconds, reads the machine's count of clock readings.
 #pragma once
@@ -60,9 +62,12 @@ class HeldKeys {
     bool down = false;       // as the host reported it
     uint64_t changed_at = 0;     // when its last press or release went out to the machine
     uint64_t changed_reads = 0;  // the clock readings then
+    bool released = false;       // that was its release
   };
 
   bool ready(const Kept& kept, uint64_t now, uint64_t reads) const;
+  // Whether the program has had the time to see the key's last change.
+  bool ready_since(const KeyState& key, uint64_t now, uint64_t reads) const;
 
   uint64_t tap_ns_, reads_;
   std::map<int, KeyState> keys_;
