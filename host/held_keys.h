@@ -1,5 +1,5 @@
 // Keys and mouse buttons from the host, held long enough for a program that polls, never long
-// enough to overlap: one rule for the window, the page and scripts.
+// enough to overlap: one rule for the window and the page (a script plays its keys as written).
 //
 // A press that comes up quickly keeps its release back until the first of:
 //   - the program has read its clock twice since the press went in: the system's key poll reads
@@ -28,7 +28,7 @@
 namespace host {
 
 // The longest a quick press is held: the demonstration's longest frame on the slowest machine
-// (386DX-33, 8-bit ISA: 617 ms, measured by tests/app/demo_tap_time_test.cpp), plus a retrace.
+// (386DX-33, 8-bit ISA: 617 ms, measured by tests/host/tap_time_test.cpp), plus a retrace.
 constexpr uint64_t TAP_TIME_NS = 650'000'000;
 // Clock readings after which the program has certainly polled with the key in its table.
 constexpr uint64_t TAP_READS = 2;
