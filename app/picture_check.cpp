@@ -62,9 +62,9 @@ void describe_unloadable_picture(const char* file_name, char* line, std::size_t 
                     static_cast<unsigned>(header.bytes_per_line), static_cast<unsigned>(picture_width(header)));
       return;
     case PCX_FAULT_TOO_LONG:
-      std::snprintf(line, size, "%s: %lld bytes, more than a %u x %u picture can take (at most %lld)", file_name,
-                    length, static_cast<unsigned>(picture_width(header)), static_cast<unsigned>(picture_height(header)),
-                    static_cast<long long>(pcx_most_file_bytes(header)));
+      // The line fits the text screen's 80 columns, so the most it could take is left out.
+      std::snprintf(line, size, "%s: %lld bytes, more than a %u x %u picture can take", file_name, length,
+                    static_cast<unsigned>(picture_width(header)), static_cast<unsigned>(picture_height(header)));
       return;
     default:
       break;

@@ -98,5 +98,12 @@ int main(int argc, char** argv) {
   }
 
   host::Run run(options, frontend.get(), std::move(script));
-  return host::run_program(run, options.playground);
+  const int status = host::run_program(run, options.playground);
+  if (frontend && frontend->display_lost()) {
+    // Every output is finished and the window's thread has ended; the display libraries' exit
+    // handlers would wait for ever on the broken connection.
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+  return status;
 }

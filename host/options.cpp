@@ -216,7 +216,9 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
     cpu_help += " " + std::string(processor.name) + " (" + std::string(processor.chip) + "),";
     cpu_names += std::string(cpu_names.empty() ? "" : ", ") + std::string(processor.name);
   }
-  cpu_help += " whose speed the program's own work costs emulated time at (default 486)";
+  cpu_help += " whose speed the program's own work costs emulated time at (default 486). With host and --speed max"
+              " every pass of the animation loop is computed, thousands for each retrace shown: a headless run goes"
+              " slower than real time and a window takes a whole core";
   app.add_option("--cpu", cpu, cpu_help)
       ->type_name("CPU")
       ->check(validator([](const std::string& v) { return processor_by_name(lower(v)) != nullptr; },

@@ -100,7 +100,8 @@ void tell_stopped_start(const Options& options) {
   const pc::DisplayMode mode = pc::display_mode();
   if (mode.graphics) return;
   std::string text = pc::cursor_column() != 0 ? "\r\n" : "";
-  text += console_lines(reason, mode.width);
+  // A line as wide as the screen would wrap by itself and then end once more: one column less.
+  text += console_lines(reason, mode.width - 1u);
   pc::console_message(text.c_str());
 }
 
@@ -159,7 +160,9 @@ int Run::execute(const std::function<int()>& program) {
     const int status = program();
     return finish({"ended", status});
   } catch (const CutOff& cut) {
-    // finish() ran where the run was cut off; the program's stack is unwound up to here.
+    // finish() ran where the run was cut off; the program's stack is unwound up to here, and
+    // its memory goes back as a DOS program's does at its end.
+    pc::release_program_memory();
     return cut.exit_status;
   }
 #else
@@ -188,7 +191,13 @@ void Run::on_frame() {
     note_recording_limit();
   }
   if (status_) status_->frame();
-  if (frontend_ && frontend_->frame() == FrameResult::power_off) end_now({"power_off", EXIT_ENDED});
+  if (frontend_ && frontend_->frame() == FrameResult::power_off) {
+    if (const std::string why = frontend_->power_off_reason(); !why.empty()) {
+      std::fprintf(stderr, "loupe: %s: the machine is powered off at %.3f s of emulated time\n", why.c_str(),
+                   static_cast<double>(now) / 1e9);
+    }
+    end_now({"power_off", EXIT_ENDED});
+  }
   if (const int signal = stop_signal(); signal != 0) {
     std::fprintf(stderr, "loupe: %s: the machine is powered off at %.3f s of emulated time\n",
                  stop_signal_name(signal).c_str(), static_cast<double>(now) / 1e9);

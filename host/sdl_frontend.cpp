@@ -15,6 +15,7 @@
 #include "host/recorder_factory.h"
 #include "host/screen_image.h"
 #include "host/screen_mouse.h"
+#include "host/sdl_display_faults.h"
 #include "host/script.h"
 #include "host/sdl_keymap.h"
 #include "host/status_line.h"
@@ -67,6 +68,7 @@ bool SdlFrontend::open(const Settings& settings, std::string& error) {
   stop();
   settings_ = settings;
   stopping_ = false;
+  window_gone_ = false;
   std::promise<std::string> opened;
   std::future<std::string> outcome = opened.get_future();
   thread_ = std::thread([this, opened = std::move(opened)]() mutable { run_window(settings_.window, opened); });
@@ -115,11 +117,19 @@ void SdlFrontend::run_window(const WindowSettings& settings, std::promise<std::s
     if (screen) window.present(*screen);
     window.pump_events();
     for (const auto& task : tasks) task(window);
+    const bool failed = display_fault() != DisplayFault::none;
     {
       std::lock_guard lock(mutex_);
       ++loops_;
+      window_gone_ = failed;
     }
     looped_.notify_all();
+    if (failed) {
+      // Nothing more goes to the display: the machine's thread is told, and the window is let go
+      // without a word to the display (SdlWindow leaves SDL's objects as they are).
+      post({Kind::display_fault});
+      break;
+    }
   }
   window.close();
 }
@@ -129,7 +139,7 @@ void SdlFrontend::settle() {
   if (!thread_.joinable()) return;
   const uint64_t target = loops_ + 2;  // the loop under way may have pumped before the call
   wake_.notify_one();
-  looped_.wait(lock, [&] { return loops_ >= target || stopping_; });
+  looped_.wait(lock, [&] { return loops_ >= target || stopping_ || window_gone_; });
 }
 
 void SdlFrontend::with_window(const std::function<void(SdlWindow&)>& task) {
@@ -137,7 +147,7 @@ void SdlFrontend::with_window(const std::function<void(SdlWindow&)>& task) {
   std::future<void> finished = done.get_future();
   {
     std::lock_guard lock(mutex_);
-    if (!thread_.joinable() || stopping_) return;
+    if (!thread_.joinable() || stopping_ || window_gone_) return;
     tasks_.push_back([&](SdlWindow& window) {
       task(window);
       done.set_value();
@@ -149,6 +159,7 @@ void SdlFrontend::with_window(const std::function<void(SdlWindow&)>& task) {
 
 void SdlFrontend::start() {
   close_requests_ = 0;
+  power_off_reason_.clear();
   quit_requested_ = screenshot_wanted_ = handed_ = fast_forward_ = false;
   held_input_.clear();
   held_keys_ = HeldKeys();
@@ -184,7 +195,8 @@ bool SdlFrontend::take_input(bool in_pause) {
   const uint64_t now = pc::now_ns();
   const uint64_t reads = pc::counters().clock_reads;
   for (const HostInput& in : input) {
-    if (in_pause && in.kind != HostInput::Kind::action && in.kind != HostInput::Kind::quit) {
+    if (in_pause && in.kind != HostInput::Kind::action && in.kind != HostInput::Kind::quit &&
+        in.kind != HostInput::Kind::display_fault) {
       // Keys and mouse wait for the machine to run again; so does a close, which resumes it
       // (the program is to see the Escape and open its dialog).
       held_input_.push_back(in);
@@ -219,6 +231,10 @@ bool SdlFrontend::take_input(bool in_pause) {
         }
         break;
       case HostInput::Kind::quit: quit_requested_ = true; break;
+      case HostInput::Kind::display_fault:
+        quit_requested_ = true;
+        power_off_reason_ = describe_display_fault(display_fault());
+        break;
     }
   }
   return close_requests_ < 2 && !quit_requested_;
@@ -439,8 +455,13 @@ FrameResult SdlFrontend::frame() {
   return FrameResult::carry_on;
 }
 
+bool SdlFrontend::display_lost() const { return display_fault() == DisplayFault::lost; }
+
 void SdlFrontend::hold_last_screen() {
-  if (!thread_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    if (!thread_.joinable() || window_gone_) return;
+  }
   const std::string title = settings_.window.title + " - ended: press a key or close the window";
   with_window([&title](SdlWindow& window) { window.set_title(title); });
   {
@@ -461,6 +482,10 @@ void SdlFrontend::hold_last_screen() {
         const bool key_down = in.kind == HostInput::Kind::key && in.b != 0;
         const bool click = in.kind == HostInput::Kind::mouse_buttons && in.a != 0;
         if (key_down || click || in.kind == HostInput::Kind::close || in.kind == HostInput::Kind::quit) dismissed = true;
+        if (in.kind == HostInput::Kind::display_fault) {
+          std::fprintf(stderr, "loupe: %s: the window is closed\n", describe_display_fault(display_fault()).c_str());
+          dismissed = true;
+        }
       }
       input_.clear();
       if (!dismissed && frame / 8 != shown_frame / 8) next_screen_ = capture_screen(text_blink_at_frame(frame));

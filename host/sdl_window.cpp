@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "host/message_panel.h"
+#include "host/sdl_display_faults.h"
 #include "host/sdl_keymap.h"
 
 namespace host {
@@ -121,6 +123,12 @@ struct SdlWindow::State {
   // process ends: shutting it down would only unload the display libraries it opened (and
   // leave their allocations to look lost), and the next window would load them again.
   ~State() {
+    // On a display that is gone (or with a window that is), SDL's objects are left as they are:
+    // freeing them would talk to the display.
+    if (display_fault() != DisplayFault::none) {
+      SDL_TLSCleanup();
+      return;
+    }
     if (grabbed) SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_ShowCursor(SDL_ENABLE);
     if (texture) SDL_DestroyTexture(texture);
@@ -330,14 +338,35 @@ struct SdlWindow::State {
     ++redraws;
   }
 
-  // The picture into the texture through its palette, each pixel repeated by the prescale (the
-  // sharp fit's first step, done here so that every renderer shows it alike).
+  // The whole factors by which the texture repeats each screen pixel. A whole-multiple placement
+  // is enlarged here in full, so that the renderer only copies the texture 1:1 (a stretch by
+  // the software renderer costs more than this fill); the sharp fit's prescale is its first step,
+  // done here so that every renderer shows it alike.
+  // Up to a texture of MAX_FILLED_SIDE on each side: larger ones cost more memory than the
+  // renderer's stretch costs time, and not every renderer takes them.
+  static std::pair<int, int> fill_factors(const Placement& placement, const ScreenImage& image) {
+    constexpr int MAX_FILLED_SIDE = 4096;
+    if (placement.whole_multiple && image.width > 0 && image.height > 0 && placement.rect.w <= MAX_FILLED_SIDE &&
+        placement.rect.h <= MAX_FILLED_SIDE) {
+      return {std::max(1, placement.rect.w / image.width), std::max(1, placement.rect.h / image.height)};
+    }
+    return {placement.prescale_x, placement.prescale_y};
+  }
+
+  // The picture into the texture through its palette, each pixel repeated by the fill factors.
   void fill(int prescale_x, int prescale_y) {
     const int w = shown.width * prescale_x, h = shown.height * prescale_y;
     if (!texture || texture_w != shown.width || texture_h != shown.height || filled_x != prescale_x ||
         filled_y != prescale_y) {
       if (texture) SDL_DestroyTexture(texture);
-      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      // The window's own format where the fill's pixels (0xFFRRGGBB) suit it, and no blending:
+      // the software renderer then copies the texture into the window's framebuffer without
+      // converting a pixel.
+      const Uint32 format = SDL_GetWindowPixelFormat(window);
+      const Uint32 texture_format = format == SDL_PIXELFORMAT_ARGB8888 ? format : Uint32{SDL_PIXELFORMAT_RGB888};
+      texture = SDL_CreateTexture(renderer, texture_format,
+                                  SDL_TEXTUREACCESS_STREAMING, w, h);
+      if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
       texture_w = texture ? shown.width : 0;
       texture_h = texture ? shown.height : 0;
       filled_x = prescale_x;
@@ -357,9 +386,15 @@ struct SdlWindow::State {
       auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
                                               static_cast<std::ptrdiff_t>(y) * prescale_y * pitch);
       uint32_t* out = row;
-      for (int x = 0; x < shown.width; ++x) {
-        const uint32_t colour = colours[source[x]];
-        for (int k = 0; k < prescale_x; ++k) *out++ = colour;
+      if (prescale_x == 1) {
+        for (int x = 0; x < shown.width; ++x) out[x] = colours[source[x]];
+      } else if (prescale_x == 2) {
+        for (int x = 0; x < shown.width; ++x) out[2 * x] = out[2 * x + 1] = colours[source[x]];
+      } else {
+        for (int x = 0; x < shown.width; ++x) {
+          const uint32_t colour = colours[source[x]];
+          for (int k = 0; k < prescale_x; ++k) *out++ = colour;
+        }
       }
       for (int k = 1; k < prescale_y; ++k) {
         std::memcpy(reinterpret_cast<uint8_t*>(row) + static_cast<std::ptrdiff_t>(k) * pitch, row,
@@ -373,11 +408,14 @@ struct SdlWindow::State {
     int dw = 0, dh = 0;
     SDL_GetRendererOutputSize(renderer, &dw, &dh);
     placement = shown.width > 0 ? place_screen(shown.width, shown.height, dw, dh, settings.fit) : Placement{};
-    if (shown.width > 0 && (placement.prescale_x != filled_x || placement.prescale_y != filled_y || !texture)) {
-      fill(placement.prescale_x, placement.prescale_y);
+    const auto [factor_x, factor_y] = fill_factors(placement, shown);
+    if (shown.width > 0 && (factor_x != filled_x || factor_y != filled_y || !texture)) fill(factor_x, factor_y);
+    // The borders black; a picture that covers the whole window leaves none.
+    const PixelRect& r = placement.rect;
+    if (!texture || r.x > 0 || r.y > 0 || r.x + r.w < dw || r.y + r.h < dh) {
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      SDL_RenderClear(renderer);
     }
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
     if (!texture) return;
     SDL_SetTextureScaleMode(texture, placement.whole_multiple ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     const SDL_Rect destination{placement.rect.x, placement.rect.y, placement.rect.w, placement.rect.h};
@@ -468,6 +506,7 @@ bool SdlWindow::open(const WindowSettings& settings, WindowInput input, std::str
   } else {
     state->grab(true);
   }
+  watch_display_faults(state->window);
   state->update_title();
   state->draw();
   SDL_RenderPresent(state->renderer);
@@ -487,7 +526,8 @@ void SdlWindow::present(const ScreenImage& image) {
   int dw = 0, dh = 0;
   SDL_GetRendererOutputSize(s.renderer, &dw, &dh);
   const Placement placement = place_screen(image.width, image.height, dw, dh, s.settings.fit);
-  s.fill(placement.prescale_x, placement.prescale_y);
+  const auto [factor_x, factor_y] = State::fill_factors(placement, image);
+  s.fill(factor_x, factor_y);
   s.draw();
   SDL_RenderPresent(s.renderer);
 }
@@ -508,6 +548,7 @@ void SdlWindow::pump_events() {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: s.on_button(event.button); break;
       case SDL_WINDOWEVENT: s.on_window(event.window); break;
+      case SDL_SYSWMEVENT: note_window_system_event(event); break;
       default: break;
     }
   }

@@ -183,6 +183,10 @@ struct DosBlockInfo {
 std::vector<DosBlockInfo> dos_blocks();
 // Heap blocks the program holds now.
 std::size_t live_allocations();
+// Gives back every heap block the program still holds, as DOS takes a program's memory back when
+// it ends: for a run cut off in the middle of the program, whose own frees never come (the
+// system's pointers to them are then stale, and the program does not run again).
+void release_program_memory();
 // Echo the program's standard output to the host's (on by default).
 void set_stdout_echo(bool echo);
 

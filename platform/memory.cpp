@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 
 #include "platform/memory.h"
 #include "platform/owner.h"
@@ -28,6 +29,13 @@ const uint8_t* text_screen() { return linear(dev::TEXT_SCREEN); }
 namespace {
 // Each block carries its size in front of it, so the heap can keep the machine's memory limit.
 constexpr std::size_t BLOCK_HEADER = 16;
+// The blocks handed out and not given back, so that the memory of a program that never ends by
+// itself can be taken back as DOS takes it back at a program's end. Like live_allocations, it
+// outlives power-on.
+std::unordered_set<void*>& blocks_held() {
+  static std::unordered_set<void*> blocks;
+  return blocks;
+}
 }  // namespace
 
 void* mem_alloc(std::size_t bytes) {
@@ -46,6 +54,7 @@ void* mem_alloc(std::size_t bytes) {
   std::memcpy(block, &bytes, sizeof bytes);
   dev::memory.heap_in_use += static_cast<int64_t>(bytes);
   ++dev::owner_hooks.live_allocations;
+  blocks_held().insert(block + BLOCK_HEADER);
   return block + BLOCK_HEADER;
 }
 
@@ -56,7 +65,13 @@ void mem_free(void* block) {
   std::memcpy(&bytes, start, sizeof bytes);
   dev::memory.heap_in_use -= static_cast<int64_t>(bytes);
   --dev::owner_hooks.live_allocations;
+  blocks_held().erase(block);
   std::free(start);
+}
+
+void release_program_memory() {
+  const std::unordered_set<void*> blocks = blocks_held();
+  for (void* block : blocks) mem_free(block);
 }
 
 }  // namespace pc
@@ -91,6 +106,19 @@ void fill_words(uint8_t* destination, uint32_t value, std::size_t bytes) {
 void mem_copy(void* destination, const void* source, std::size_t bytes) {
   std::memmove(destination, source, bytes);
   dev::charge_ps(dev::memory_ps(bytes));
+}
+
+// Where the processor's time is charged, row by row as mem_copy charges it (the machine may
+// deliver an interrupt between two rows).
+void mem_copy_rows(void* destination, std::size_t destination_stride, const void* source,
+                   std::size_t source_stride, std::size_t width, std::size_t rows) {
+  auto* to = static_cast<uint8_t*>(destination);
+  const auto* from = static_cast<const uint8_t*>(source);
+  if (dev::memory_ps(width) == 0) {
+    dev::copy_rows(to, destination_stride, from, source_stride, width, rows);
+    return;
+  }
+  for (std::size_t r = 0; r < rows; ++r) mem_copy(to + r * destination_stride, from + r * source_stride, width);
 }
 
 void mem_set(void* destination, uint8_t value, std::size_t bytes) {

@@ -1,4 +1,4 @@
-// The first megabyte and the program's heap (memory.cpp).
+// The first megabyte, the program's heap (memory.cpp) and copies of rows (row_copies.cpp).
 //
 // Only platform/ includes this.
 #pragma once
@@ -27,5 +27,12 @@ struct Memory {
 extern Memory& memory;
 // Video bus time for bytes moved through the window (at the profile's throughput).
 void charge_bus(std::size_t bytes);
+
+// Copies of many rows at once between two images of their own row strides (row_copies.cpp): the
+// block moves of rectangles, at the speed of one bulk copy of their bytes instead of a library
+// call for every row. Row r of `rows` rows of `width` bytes: destination + r *
+// destination_stride receives source + r * source_stride. The two sides must not overlap.
+void copy_rows(uint8_t* destination, std::size_t destination_stride, const uint8_t* source,
+               std::size_t source_stride, std::size_t width, std::size_t rows);
 
 }  // namespace pc::dev

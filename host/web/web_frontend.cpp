@@ -248,9 +248,14 @@ void WebFrontend::release_held_keys() {
 }
 
 void WebFrontend::mouse_at(double css_x, double css_y) {
-  if (css_w_ <= 0 || css_h_ <= 0) return;
+  // The canvas as the page lays it out now (its style may size it otherwise than the frontend
+  // did, as a phone's portrait layout does).
+  double shown_w = 0, shown_h = 0;
+  emscripten_get_element_css_size(CANVAS, &shown_w, &shown_h);
+  if (shown_w <= 0 || shown_h <= 0) shown_w = css_w_, shown_h = css_h_;
+  if (shown_w <= 0 || shown_h <= 0) return;
   Placement placement;
-  placement.rect = {0, 0, static_cast<int>(std::lround(css_w_ * 16)), static_cast<int>(std::lround(css_h_ * 16))};
+  placement.rect = {0, 0, static_cast<int>(std::lround(shown_w * 16)), static_cast<int>(std::lround(shown_h * 16))};
   const ScreenPoint point = screen_point_at(placement, screen_w_, screen_h_, static_cast<int>(std::lround(css_x * 16)),
                                             static_cast<int>(std::lround(css_y * 16)));
   input_.push_back({Input::Kind::mouse_place, point.x, point.y, {}});

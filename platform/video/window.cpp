@@ -66,6 +66,44 @@ void window_get(void* destination, uint32_t offset, std::size_t bytes) {
   charge_window_bytes(n);
 }
 
+namespace {
+
+// Whether the rows' bytes all lie in one run of video memory, with no bus time to charge row by
+// row: then they move in one copy of rows.
+template <typename Byte>
+bool rows_in_one_run(Byte* const (&halves)[2], uint32_t offset, uint32_t window_stride,
+                     std::size_t width, std::size_t rows) {
+  if (rows == 0 || dev::owner.profile.video_bus_bytes_per_second != 0) return false;
+  const uint64_t end = offset + uint64_t{window_stride} * (rows - 1) + width;
+  return end <= dev::WINDOW_SIZE && (halves[1] == halves[0] + HALF || end <= HALF);
+}
+
+}  // namespace
+
+void window_put_rows(uint32_t offset, uint32_t window_stride, const void* source,
+                     std::size_t image_stride, std::size_t width, std::size_t rows) {
+  const auto* from = static_cast<const uint8_t*>(source);
+  if (rows_in_one_run(detail::window_stores, offset, window_stride, width, rows)) {
+    dev::copy_rows(detail::window_stores[0] + offset, window_stride, from, image_stride, width, rows);
+    return;
+  }
+  for (std::size_t r = 0; r < rows; ++r) {
+    window_put(offset + static_cast<uint32_t>(r) * window_stride, from + r * image_stride, width);
+  }
+}
+
+void window_get_rows(void* destination, std::size_t image_stride, uint32_t offset,
+                     uint32_t window_stride, std::size_t width, std::size_t rows) {
+  auto* to = static_cast<uint8_t*>(destination);
+  if (rows_in_one_run(detail::window_loads, offset, window_stride, width, rows)) {
+    dev::copy_rows(to, image_stride, detail::window_loads[0] + offset, window_stride, width, rows);
+    return;
+  }
+  for (std::size_t r = 0; r < rows; ++r) {
+    window_get(to + r * image_stride, offset + static_cast<uint32_t>(r) * window_stride, width);
+  }
+}
+
 void window_fill(uint32_t offset, uint8_t value, std::size_t bytes) {
   const std::size_t n = within_window(offset, bytes);
   for_each_run(detail::window_stores, offset, n,

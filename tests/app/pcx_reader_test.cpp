@@ -49,6 +49,44 @@ TEST_F(PcxTest, DecodesLiteralsRunsAndRowsAsTheFileLaysThemOut) {
   }
 }
 
+// Long streams of single pixels and runs of every length (0 and 63 among them, codes split
+// between two of the reader's blocks, runs across rows and through padding) decode as a plain
+// byte-by-byte decoder decodes them, with and without padding.
+TEST_F(PcxTest, LongMixedStreamsDecodeAsThePlainDecoderDoes) {
+  struct Shape {
+    uint16_t width, height, bytes_per_line;
+  };
+  for (const Shape shape : {Shape{640, 400, 0}, Shape{321, 300, 322}, Shape{97, 700, 0}}) {
+    SCOPED_TRACE(testing::Message() << shape.width << " x " << shape.height);
+    const uint32_t line = shape.bytes_per_line != 0 ? shape.bytes_per_line : shape.width;
+    Bytes stream, expected(uint32_t{shape.width} * shape.height, 0);
+    uint32_t seed = 12345, position = 0;  // in scan-line bytes
+    const auto random = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+    const auto put = [&](uint8_t value, uint32_t count) {
+      for (; count > 0 && position < line * shape.height; --count, ++position) {
+        if (position % line < shape.width) expected[position / line * shape.width + position % line] = value;
+      }
+    };
+    while (position < line * shape.height) {
+      const uint32_t pick = random() % 8;
+      if (pick < 4) {
+        const auto value = static_cast<uint8_t>(random() % 0xC0);
+        stream.push_back(value);
+        put(value, 1);
+      } else {
+        const uint32_t count = pick == 7 ? random() % 64 : random() % 5;
+        const auto value = static_cast<uint8_t>(random());
+        stream.push_back(static_cast<uint8_t>(0xC0 | count));
+        stream.push_back(value);
+        put(value, count);
+      }
+    }
+    ASSERT_EQ(load(write("mixed.pcx", pcx_file(header_for(shape.width, shape.height, shape.bytes_per_line), stream))), 1);
+    ASSERT_GT(stream.size(), 16384u);  // more than one of the reader's blocks
+    EXPECT_EQ(picture_bytes(expected.size()), expected);
+  }
+}
+
 TEST_F(PcxTest, APictureOf610By790IsHeldRowAfterRow) {
   // Every row is one colour (its number modulo 190), written as runs of 63 and the rest.
   Bytes stream;

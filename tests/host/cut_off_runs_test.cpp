@@ -1,6 +1,8 @@
 // Runs cut off the ways a user's machine cuts them off: every signal a terminal, a login or a
-// script may send, a standard output closed or read by nobody, and `kill -9` during recordings.
-// Whatever happens, the outputs are complete or absent and nothing hidden is left beside them.
+// script may send, a standard output closed or read by nobody, `kill -9` during recordings, and
+// in a window, a display that dies (its X server stopped) or a window destroyed by another
+// program. Whatever happens, the outputs are complete or absent and nothing hidden is left
+// beside them.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -64,9 +67,12 @@ class CutOff : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  // Starts loupe headless with these arguments, standard error to log.txt.
-  pid_t spawn(std::vector<std::string> arguments, StandardOutput out = StandardOutput::to_null) {
-    std::vector<std::string> words = {loupe, "--headless"};
+  // Starts loupe headless with these arguments, standard error to log.txt (in a window on
+  // `display` when one is given).
+  pid_t spawn(std::vector<std::string> arguments, StandardOutput out = StandardOutput::to_null,
+              const std::string& display = "") {
+    std::vector<std::string> words = {loupe};
+    if (display.empty()) words.push_back("--headless");
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -85,8 +91,18 @@ class CutOff : public ::testing::Test {
       posix_spawn_file_actions_adddup2(&actions, channel[1], 1);
       posix_spawn_file_actions_addclose(&actions, channel[1]);
     }
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable) {
+      if (std::strncmp(*variable, "DISPLAY=", 8) != 0 && std::strncmp(*variable, "WAYLAND_DISPLAY=", 16) != 0) {
+        environment.emplace_back(*variable);
+      }
+    }
+    if (!display.empty()) environment.push_back("DISPLAY=" + display);
+    std::vector<char*> envp;
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawn(&pid, loupe.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    if (posix_spawn(&pid, loupe.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     if (channel[1] >= 0) close(channel[1]);
     return pid;
@@ -211,6 +227,96 @@ TEST_F(CutOff, KillNineDuringARecordingLeavesNothingBehind) {
     kill(pid, SIGKILL);
     EXPECT_EQ(wait_for(pid), 128 + SIGKILL);
     EXPECT_EQ(names(), std::vector<std::string>{"log.txt"}) << name;
+  }
+}
+
+// A virtual X server of the test's own, on a free display: it can be stopped under a run.
+class OwnXServer {
+ public:
+  OwnXServer() {
+    int channel[2];
+    if (pipe(channel) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(channel[0]);
+      const std::string fd = std::to_string(channel[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(channel[1]);
+    char number[16] = {};
+    const ssize_t n = read(channel[0], number, sizeof number - 1);
+    close(channel[0]);
+    if (n > 0) display_ = ":" + std::string(number, static_cast<std::size_t>(n - (number[n - 1] == '\n' ? 1 : 0)));
+  }
+  ~OwnXServer() { stop(); }
+  OwnXServer(const OwnXServer&) = delete;
+  OwnXServer& operator=(const OwnXServer&) = delete;
+
+  const std::string& display() const { return display_; }
+  void stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+bool have(const char* program) { return std::system(("command -v " + std::string(program) + " >/dev/null").c_str()) == 0; }
+
+// The window recording and dumping while, under it, the X server is stopped, the window is
+// destroyed by another client, or a stop signal comes: the machine is powered off, the outputs are
+// complete, standard error says why, and nothing is left behind (before, Xlib's handlers ended the
+// process from the window's thread: status 1 or a crash, no outputs, a hidden temporary left).
+TEST_F(CutOff, ADisplayThatDiesOrAWindowDestroyedPowersTheMachineOffWithEveryOutputComplete) {
+  if (!have("Xvfb") || !have("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
+  enum class Cut { stop_server, destroy_window, interrupt, terminate };
+  const struct {
+    Cut cut;
+    std::string said;  // after "loupe: "
+  } cases[] = {
+      {Cut::stop_server, "the display :N was lost: the machine is powered off at"},
+      {Cut::destroy_window, "the window was destroyed by another program: the machine is powered off at"},
+      {Cut::interrupt, "SIGINT: the machine is powered off at"},
+      {Cut::terminate, "SIGTERM: the machine is powered off at"},
+  };
+  for (const auto& c : cases) {
+    OwnXServer server;
+    ASSERT_FALSE(server.display().empty()) << "the X server did not start";
+    std::string said = c.said;
+    if (const std::size_t at = said.find(":N"); at != std::string::npos) said.replace(at, 2, server.display());
+    SCOPED_TRACE(said);
+    const std::string mkv = file("run.mkv"), json = file("state.json");
+    const pid_t pid =
+        spawn({"--timeout", "100", "--record", mkv, "--dump-state", json}, StandardOutput::to_null, server.display());
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(wait_for_output(pid, 20'000)) << log();
+    switch (c.cut) {
+      case Cut::stop_server: server.stop(); break;
+      case Cut::destroy_window:
+        EXPECT_EQ(std::system(("DISPLAY=" + server.display() + " xdotool search --name '^Loupe' windowclose").c_str()),
+                  0);
+        break;
+      case Cut::interrupt: kill(pid, SIGINT); break;
+      case Cut::terminate: kill(pid, SIGTERM); break;
+    }
+    EXPECT_EQ(wait_for(pid), 0) << log();
+    EXPECT_NE(log().find("loupe: " + said), std::string::npos) << log();
+    std::vector<loupe_test::DecodedFrame> frames;
+    std::string error;
+    EXPECT_TRUE(loupe_test::decode_video(mkv, frames, error, nullptr, [](int64_t) { return false; })) << error;
+    EXPECT_GT(frames.size(), 10u);
+    const nlohmann::json state = read_json(json);
+    ASSERT_FALSE(state.is_discarded()) << log();
+    EXPECT_EQ(state["exit_reason"], "power_off");
+    EXPECT_EQ(names(), (std::vector<std::string>{"log.txt", "run.mkv", "state.json"}));
+    fs::remove(mkv);
+    fs::remove(json);
   }
 }
 

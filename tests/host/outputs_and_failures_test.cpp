@@ -160,6 +160,29 @@ TEST_F(Outputs, OutputPathsAreCheckedBeforeAnythingRuns) {
   EXPECT_EQ(run("--headless --timeout 0.1 --screenshot /dev/null --dump-state /dev/null").status, 3);
 }
 
+// A recording may go to a pipe as it is made, where its format allows: an .mp4's index is
+// written at the end, over the start of the file, which a pipe cannot take.
+TEST_F(Outputs, ARecordingToAPipeIsMadeWhereItsFormatAllowsAndRefusedWithWhyWhereNot) {
+  const struct {
+    const char* name;
+    int status;
+    const char* said;
+  } cases[] = {
+      {"pipe.mkv", 3, "the program had not ended"},
+      {"pipe.mp4", 2, "an .mp4 file has its index written at the end, which a pipe or device cannot take"},
+  };
+  for (const auto& c : cases) {
+    const std::string pipe = file(c.name), copy = file("copy");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const Result r = run("--headless --timeout 0.5 --record '" + pipe + "'", Display::hidden,
+                         "cat '" + pipe + "' > '" + copy + "' & ");
+    EXPECT_EQ(r.status, c.status) << r.output;
+    EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+    fs::remove(pipe);
+    fs::remove(copy);
+  }
+}
+
 // The reason goes to standard error and stays on the text screen below the program's own words,
 // where the window's end screen and the state dump show it.
 TEST_F(Outputs, AStartUpThatStopsSaysWhyOnStandardErrorAndTheTextScreen) {
@@ -178,14 +201,18 @@ TEST_F(Outputs, AStartUpThatStopsSaysWhyOnStandardErrorAndTheTextScreen) {
     const Result r = run("--headless --dump-state '" + json + "' " + c.arguments);
     EXPECT_EQ(r.status, 1) << c.arguments;
     EXPECT_NE(r.output.find(c.reason), std::string::npos) << c.arguments << ": " << r.output;
-    // The screen's rows are joined again where the line was broken at a space.
+    // The screen's rows are compared without their blanks: a line is broken at a space where it
+    // has one, and a long path is broken anywhere.
+    const auto without_blanks = [](std::string text) {
+      std::erase(text, ' ');
+      return text;
+    };
     std::string screen;
     const std::vector<std::string> rows = read_json(json)["text_screen"];
-    for (const std::string& row : rows) {
-      if (!row.empty()) screen += (screen.empty() ? "" : " ") + row;
-    }
-    EXPECT_NE(screen.find("loupe: the program could not start"), std::string::npos) << c.arguments << ": " << screen;
-    EXPECT_NE(screen.find(c.reason), std::string::npos) << c.arguments << ": " << screen;
+    for (const std::string& row : rows) screen += without_blanks(row);
+    EXPECT_NE(screen.find(without_blanks("loupe: the program could not start")), std::string::npos)
+        << c.arguments << ": " << screen;
+    EXPECT_NE(screen.find(without_blanks(c.reason)), std::string::npos) << c.arguments << ": " << screen;
   }
 }
 
@@ -254,7 +281,7 @@ TEST_F(Outputs, FaultsOfTheDataFilesGiveOneLineEach) {
   EXPECT_EQ(lines_with(r.output, "data.fnt has 100000000 bytes, more than a font file can be (at most 65536)"), 1u)
       << r.output;
   EXPECT_NE(r.output.find("tafi3.pcx: " + std::to_string((std::uintmax_t{4} << 30) + picture) +
-                          " bytes, more than a "),
+                          " bytes, more than a 640 x 800 picture can take\n"),
             std::string::npos)
       << r.output;
 }

@@ -224,14 +224,19 @@ TEST_F(HostRun, AnOutputThatFailsTurnsTheStatusTo4ButAStoppedStartKeeps1) {
 
 // A run cut off inside the program (a timeout, a script's quit) unwinds back to execute(), which
 // returns its status: the process is not ended under the caller.
+// The program's memory goes back with a run that was cut off, as a DOS program's goes at its end:
+// the frees it would have made never come.
 TEST_F(HostRun, TimeoutStopsTheRunWithStatus3AndStillDumps) {
   options_.timeout_seconds = 0.25;
   host::Run run(options_, nullptr, std::nullopt);
   ::testing::internal::CaptureStderr();
+  const std::size_t held_before = pc::live_allocations();
   const int status = run.execute([] {
+    EXPECT_NE(pc::mem_alloc(100'000), nullptr);
     while (true) pc::idle();
     return 0;
   });
+  EXPECT_EQ(pc::live_allocations(), held_before);
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("had not ended"), std::string::npos);
   EXPECT_EQ(status, 3);
   const nlohmann::json state = read_json(options_.dump_state);

@@ -125,9 +125,15 @@ export async function openBrowser() {
   const base = `http://127.0.0.1:${server.address().port}/`;
   return {
     base,
-    // Opens the page with a query; `problems` collects the page's errors.
-    async open(query) {
+    // Opens the page with a query; `problems` collects the page's errors. A phone: 390 x 844 CSS
+    // pixels with a touch screen (page.cdp then sends its touches).
+    async open(query, { phone = false } = {}) {
       const page = await context.newPage();
+      if (phone) {
+        await page.setViewportSize({ width: 390, height: 844 });
+        page.cdp = await context.newCDPSession(page);
+        await page.cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+      }
       page.problems = [];
       page.on('pageerror', (error) => page.problems.push(error.message));
       await page.goto(base + (query ? `?${query}` : ''));
