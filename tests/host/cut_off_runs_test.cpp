@@ -248,7 +248,7 @@ class OwnXServer {
     char number[16] = {};
     const ssize_t n = read(channel[0], number, sizeof number - 1);
     close(channel[0]);
-    if (n > 0) display_ = ":" + std::string(number, static_cast<std::size_t>(n - (number[n - 1] == '\n' ? 1 : 0)));
+    if (n > 0) display_ = std::string(":").append(number, static_cast<std::size_t>(n - (number[n - 1] == '\n' ? 1 : 0)));
   }
   ~OwnXServer() { stop(); }
   OwnXServer(const OwnXServer&) = delete;
