@@ -11,6 +11,7 @@
 #include "host/dom_keymap.h"
 #include "host/screen_image.h"
 #include "host/screen_mouse.h"
+#include "host/sdl_layout.h"
 #include "host/script.h"
 #include "host/state_dump.h"
 #include "host/text_blink.h"
@@ -18,9 +19,8 @@
 
 // The page's side (host/web/loupe_library.js).
 extern "C" {
-void loupe_wait(int until_animation_frame);
-void loupe_show(const uint8_t* rgba, int width, int height, double css_width, double css_height, int graphics,
-                double emulated_seconds, int bios_mode);
+void loupe_wait(int until_animation_frame, double emulated_seconds, double retraces);
+void loupe_show(const uint8_t* rgba, int width, int height, int graphics, double emulated_seconds, int bios_mode);
 void loupe_keep_shot(double seconds, double emulated_seconds, int width, int height, const uint8_t* pixels,
                      const uint8_t* palette, const uint8_t* dac, const char* screen_hash, const char* dac_hash);
 }
@@ -30,7 +30,6 @@ namespace host {
 namespace {
 
 constexpr const char* CANVAS = "#loupe-canvas";
-constexpr const char* AREA = "#loupe-area";
 // The longest the machine keeps the browser's thread: most of a 60 Hz display frame.
 constexpr double BUSY_LIMIT_MS = 12.0;
 // Ahead of the host clock by more than this, a real-time run waits for the browser's next frame.
@@ -115,6 +114,7 @@ void WebFrontend::start() {
   held_keys_ = HeldKeys(TAP_HOLD_NS, TAP_GAP_NS);
   buttons_ = 0;
   next_shot_ = 0;
+  shown_ = ScreenImage{};
   origin_ms_ = last_yield_ms_ = emscripten_get_now();
   running_ = true;
   listen(this, true);
@@ -171,12 +171,19 @@ void WebFrontend::stop() {
 }
 
 void WebFrontend::yield(bool until_animation_frame) {
-  loupe_wait(until_animation_frame ? 1 : 0);
+  loupe_wait(until_animation_frame ? 1 : 0, static_cast<double>(pc::now_ns()) / 1e9,
+             static_cast<double>(pc::counters().retraces));
   last_yield_ms_ = emscripten_get_now();
 }
 
 void WebFrontend::present() {
   const ScreenImage image = capture_screen(text_blink_at_frame(pc::counters().retraces));
+  const pc::DisplayMode mode = pc::display_mode();
+  // A screen that has not changed is not drawn again: a still screen costs the browser nothing.
+  if (image.width == shown_.width && image.height == shown_.height && image.pixels == shown_.pixels &&
+      image.palette == shown_.palette) {
+    return;
+  }
   rgba_.resize(std::size_t{image.width} * image.height * 4);
   for (std::size_t i = 0; i < image.pixels.size(); ++i) {
     const uint8_t* colour = &image.palette[image.pixels[i] * 3u];
@@ -185,19 +192,9 @@ void WebFrontend::present() {
     rgba_[i * 4 + 2] = colour[2];
     rgba_[i * 4 + 3] = 255;
   }
-  // The picture's place on the page, in device pixels so that whole multiples stay sharp.
-  double area_w = 0, area_h = 0;
-  emscripten_get_element_css_size(AREA, &area_w, &area_h);
-  const double ratio = std::max(emscripten_get_device_pixel_ratio(), 1.0);
-  const Placement placement = place_screen(image.width, image.height, static_cast<int>(area_w * ratio),
-                                           static_cast<int>(area_h * ratio));
-  screen_w_ = image.width;
-  screen_h_ = image.height;
-  css_w_ = placement.rect.w / ratio;
-  css_h_ = placement.rect.h / ratio;
-  const pc::DisplayMode mode = pc::display_mode();
-  loupe_show(rgba_.data(), image.width, image.height, css_w_, css_h_, mode.graphics ? 1 : 0,
-             static_cast<double>(pc::now_ns()) / 1e9, mode.bios_mode);
+  loupe_show(rgba_.data(), image.width, image.height, mode.graphics ? 1 : 0, static_cast<double>(pc::now_ns()) / 1e9,
+             mode.bios_mode);
+  shown_ = image;
 }
 
 void WebFrontend::keep_shot(double seconds) {
@@ -239,19 +236,23 @@ void WebFrontend::release_held_keys() {
 }
 
 void WebFrontend::mouse_at(double css_x, double css_y) {
-  if (css_w_ <= 0 || css_h_ <= 0) return;
+  double css_w = 0, css_h = 0;
+  emscripten_get_element_css_size(CANVAS, &css_w, &css_h);
+  if (css_w <= 0 || css_h <= 0 || shown_.width == 0) return;
   Placement placement;
-  placement.rect = {0, 0, static_cast<int>(std::lround(css_w_ * 16)), static_cast<int>(std::lround(css_h_ * 16))};
-  const ScreenPoint point = screen_point_at(placement, screen_w_, screen_h_, static_cast<int>(std::lround(css_x * 16)),
+  placement.rect = {0, 0, static_cast<int>(std::lround(css_w * 16)), static_cast<int>(std::lround(css_h * 16))};
+  const ScreenPoint point = screen_point_at(placement, shown_.width, shown_.height, static_cast<int>(std::lround(css_x * 16)),
                                             static_cast<int>(std::lround(css_y * 16)));
   input_.push_back({Input::Kind::mouse_place, point.x, point.y, {}});
 }
 
 void WebFrontend::mouse_moved_by(double css_dx, double css_dy) {
-  if (css_w_ <= 0 || css_h_ <= 0) return;
+  double css_w = 0, css_h = 0;
+  emscripten_get_element_css_size(CANVAS, &css_w, &css_h);
+  if (css_w <= 0 || css_h <= 0 || shown_.width == 0) return;
   // Host motion scaled to picture pixels, so the emulated pointer keeps pace with the hand.
-  motion_carry_x_ += css_dx * screen_w_ / css_w_;
-  motion_carry_y_ += css_dy * screen_h_ / css_h_;
+  motion_carry_x_ += css_dx * shown_.width / css_w;
+  motion_carry_y_ += css_dy * shown_.height / css_h;
   const double whole_x = std::trunc(motion_carry_x_), whole_y = std::trunc(motion_carry_y_);
   motion_carry_x_ -= whole_x;
   motion_carry_y_ -= whole_y;

@@ -15,7 +15,7 @@
 
 #include "host/frontend.h"
 #include "host/held_keys.h"
-#include "host/sdl_layout.h"
+#include "host/screen_image.h"
 
 namespace host {
 
@@ -64,9 +64,8 @@ class WebFrontend final : public Frontend {
   uint8_t buttons_ = 0;
   double motion_carry_x_ = 0, motion_carry_y_ = 0;
 
-  // What the canvas shows: the screen's size and the picture's size on the page in CSS pixels.
-  int screen_w_ = 0, screen_h_ = 0;
-  double css_w_ = 0, css_h_ = 0;
+  // What the canvas shows (the page places and scales it), and its colours as drawn.
+  ScreenImage shown_;
   std::vector<uint8_t> rgba_;
 
   std::size_t next_shot_ = 0;

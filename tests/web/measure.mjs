@@ -59,7 +59,7 @@ function nativeRun() {
 }
 
 async function pageRun(browser) {
-  const page = await browser.open(`virtual-time&speed=max&cpu=host&timeout=${RUN_SECONDS}&script=wait%201000`);
+  const page = await browser.open(`fast&speed=max&cpu=host&timeout=${RUN_SECONDS}&script=wait%201000`);
   await endedState(page, 120000);
   const ms = await page.evaluate(() => window.loupe.endedMs - window.loupe.loadedMs);
   await page.close();
