@@ -32,6 +32,8 @@ void charge_bus(std::size_t bytes);
 void reset_processor();
 // Charges picoseconds of emulated time; what is left below a nanosecond carries over.
 void charge_ps(uint64_t picoseconds);
+// One report of work, for the busy hook's turn (machine.h).
+void count_work();
 // Picoseconds that bytes take at the processor's memory throughput, and on the video bus.
 uint64_t memory_ps(std::size_t bytes);
 uint64_t bus_ps(std::size_t bytes);
@@ -175,6 +177,9 @@ struct Host {
   bool in_frame_hook = false;
   std::function<void()> wake_hook;
   bool in_wake_hook = false;
+  std::function<void()> busy_hook;
+  bool in_busy_hook = false;
+  uint32_t work_since_busy_hook = 0;
   Counters counters;
   std::string stdout_text;
   bool stdout_echo = true;

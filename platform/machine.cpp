@@ -45,6 +45,7 @@ void power_on(const Profile& profile) {
   dev::host.fail_allocation_in = -1;
   dev::host.in_frame_hook = false;
   dev::host.in_wake_hook = false;
+  dev::host.in_busy_hook = false;
   dev::reset_memory();
   dev::reset_heap_use();
   dev::reset_interrupts();
@@ -65,6 +66,7 @@ void set_bus_speed(uint32_t video_bus_bytes_per_second, uint32_t port_access_ns)
 }
 void set_frame_hook(std::function<void()> hook) { dev::host.frame_hook = std::move(hook); }
 void set_wake_hook(std::function<void()> hook) { dev::host.wake_hook = std::move(hook); }
+void set_busy_hook(std::function<void()> hook) { dev::host.busy_hook = std::move(hook); }
 void wake_at(uint64_t moment_ns) { dev::clock.next_wake = moment_ns; }
 const Counters& counters() { return dev::host.counters; }
 const std::string& stdout_text() { return dev::host.stdout_text; }

@@ -4,8 +4,10 @@ mergeInto(LibraryManager.library, {
   // already waiting have run. The machine's stack waits meanwhile (Asyncify). While the page is
   // paused (Module.loupePaused), the machine waits until it is resumed (Module.loupeResume()).
   // The page hears the emulated moment and the retraces so far at each wait (Module.onTick).
+  // While the screen stays still, the wait for the next frame is a timer of a frame's length:
+  // an animation frame would make the browser compose a new frame of the page for nothing.
   loupe_wait__deps: ['$callUserCallback'],
-  loupe_wait: function (untilAnimationFrame, emulatedSeconds, retraces) {
+  loupe_wait: function (untilAnimationFrame, still, emulatedSeconds, retraces) {
     if (Module['onTick']) Module['onTick'](emulatedSeconds, retraces);
     Asyncify.handleSleep(function (wakeUp) {
       var resume = function () {
@@ -18,7 +20,9 @@ mergeInto(LibraryManager.library, {
         }
         callUserCallback(wakeUp);
       };
-      if (untilAnimationFrame) {
+      if (untilAnimationFrame && still) {
+        setTimeout(resume, 1000 / 60);
+      } else if (untilAnimationFrame) {
         requestAnimationFrame(resume);
       } else {
         var channel = Module['loupeChannel'] || (Module['loupeChannel'] = new MessageChannel());

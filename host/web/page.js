@@ -143,7 +143,7 @@
   var paced = !values.get('fast');
   var timeName = values.get('fast') ? 'virtual time, fast' : values.get('virtual-time') ? 'virtual time' : 'real time';
   var counted = { wall: 0, emulated: 0, frames: 0 };
-  var framesShown = 0;
+  loupe.framesShown = 0;
   function showReadout() {
     if (loupe.state) return;
     if (loupe.paused) { readout.textContent = 'Paused (' + timeName + '): Resume goes on.'; return; }
@@ -158,14 +158,14 @@
     if (!loupe.status) loupe.status = { emulated_seconds: 0, mode: 3, graphics: false };
     loupe.status.emulated_seconds = emulatedSeconds;
     if (!counted.wall) {
-      counted = { wall: now, emulated: emulatedSeconds, frames: framesShown };
+      counted = { wall: now, emulated: emulatedSeconds, frames: loupe.framesShown };
     } else if (now - counted.wall >= 1000) {
       if (!loupe.paused) {
         var wall = (now - counted.wall) / 1000;
-        loupe.readout = { fps: (framesShown - counted.frames) / wall, speed: (emulatedSeconds - counted.emulated) / wall };
+        loupe.readout = { fps: (loupe.framesShown - counted.frames) / wall, speed: (emulatedSeconds - counted.emulated) / wall };
         showReadout();
       }
-      counted = { wall: now, emulated: emulatedSeconds, frames: framesShown };
+      counted = { wall: now, emulated: emulatedSeconds, frames: loupe.framesShown };
     }
   }
   setInterval(function () { if (!loupe.paused && window.Module && Module.calledRun) tick(loupe.status ? loupe.status.emulated_seconds : 0); }, 1000);
@@ -270,7 +270,7 @@
       onShow: function (image, graphics, emulatedSeconds, biosMode) {
         var now = performance.now();
         screen.show(image);
-        ++framesShown;
+        ++loupe.framesShown;
         loupe.status = { emulated_seconds: emulatedSeconds, mode: biosMode, graphics: graphics };
         if (loupe.firstFrameMs === null) loupe.firstFrameMs = now;
         // The first frame of a graphics mode: the program's own picture.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "host/dom_keymap.h"
 #include "host/screen_image.h"
@@ -19,7 +20,7 @@
 
 // The page's side (host/web/loupe_library.js).
 extern "C" {
-void loupe_wait(int until_animation_frame, double emulated_seconds, double retraces);
+void loupe_wait(int until_animation_frame, int still, double emulated_seconds, double retraces);
 void loupe_show(const uint8_t* rgba, int width, int height, int graphics, double emulated_seconds, int bios_mode);
 void loupe_keep_shot(double seconds, double emulated_seconds, int width, int height, const uint8_t* pixels,
                      const uint8_t* palette, const uint8_t* dac, const char* screen_hash, const char* dac_hash);
@@ -32,6 +33,8 @@ namespace {
 constexpr const char* CANVAS = "#loupe-canvas";
 // The longest the machine keeps the browser's thread: most of a 60 Hz display frame.
 constexpr double BUSY_LIMIT_MS = 12.0;
+// How often a run that is behind the host clock (or not paced) shows a new screen.
+constexpr double PRESENT_INTERVAL_MS = 1000.0 / 60;
 // Ahead of the host clock by more than this, a real-time run waits for the browser's next frame.
 constexpr double AHEAD_LIMIT_MS = 1.0;
 // Behind it by more than this, a real-time run stops trying to catch up.
@@ -88,6 +91,27 @@ void listen(WebFrontend* frontend, bool on) {
   emscripten_set_visibilitychange_callback(user, true, on ? on_visibility : nullptr);
 }
 
+// Whether two screens are the same picture. Compared eight bytes at a time: the C library's
+// memcmp goes byte by byte in WebAssembly, which at every frame costs more than the rest of a
+// still screen.
+bool same_picture(const ScreenImage& a, const ScreenImage& b) {
+  if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size() || a.palette != b.palette) {
+    return false;
+  }
+  const std::size_t size = a.pixels.size();
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t x = 0, y = 0;
+    std::memcpy(&x, a.pixels.data() + i, 8);
+    std::memcpy(&y, b.pixels.data() + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < size; ++i) {
+    if (a.pixels[i] != b.pixels[i]) return false;
+  }
+  return true;
+}
+
 uint8_t button_bit(int dom_button) {
   switch (dom_button) {
     case 0: return 1;  // left
@@ -118,6 +142,11 @@ void WebFrontend::start() {
   origin_ms_ = last_yield_ms_ = emscripten_get_now();
   running_ = true;
   listen(this, true);
+  // Long work between two retraces (a free processor and bus draw frames at no emulated cost)
+  // gives the thread back too, without showing the half-drawn screen.
+  pc::set_busy_hook([this] {
+    if (running_ && emscripten_get_now() - last_yield_ms_ >= BUSY_LIMIT_MS) yield(settings_.real_time);
+  });
   present();
 }
 
@@ -156,9 +185,14 @@ FrameResult WebFrontend::frame() {
     do {
       yield(true);
     } while (running_ && emulated_ms() > emscripten_get_now() - origin_ms_ + AHEAD_LIMIT_MS);
-  } else if (emscripten_get_now() - last_yield_ms_ >= BUSY_LIMIT_MS) {
-    present();
-    yield(settings_.real_time);
+  } else {
+    // Behind (or not paced): a new screen once a display frame, and the thread back to the
+    // browser after most of one.
+    if (emscripten_get_now() - last_present_ms_ >= PRESENT_INTERVAL_MS) present();
+    if (emscripten_get_now() - last_yield_ms_ >= BUSY_LIMIT_MS) {
+      present();
+      yield(settings_.real_time);
+    }
   }
   return FrameResult::carry_on;
 }
@@ -167,23 +201,23 @@ void WebFrontend::stop() {
   if (!running_) return;
   present();
   listen(this, false);
+  pc::set_busy_hook(nullptr);
   running_ = false;
 }
 
 void WebFrontend::yield(bool until_animation_frame) {
-  loupe_wait(until_animation_frame ? 1 : 0, static_cast<double>(pc::now_ns()) / 1e9,
+  loupe_wait(until_animation_frame ? 1 : 0, still_ ? 1 : 0, static_cast<double>(pc::now_ns()) / 1e9,
              static_cast<double>(pc::counters().retraces));
   last_yield_ms_ = emscripten_get_now();
 }
 
 void WebFrontend::present() {
+  last_present_ms_ = emscripten_get_now();
   const ScreenImage image = capture_screen(text_blink_at_frame(pc::counters().retraces));
   const pc::DisplayMode mode = pc::display_mode();
   // A screen that has not changed is not drawn again: a still screen costs the browser nothing.
-  if (image.width == shown_.width && image.height == shown_.height && image.pixels == shown_.pixels &&
-      image.palette == shown_.palette) {
-    return;
-  }
+  still_ = same_picture(image, shown_);
+  if (still_) return;
   rgba_.resize(std::size_t{image.width} * image.height * 4);
   for (std::size_t i = 0; i < image.pixels.size(); ++i) {
     const uint8_t* colour = &image.palette[image.pixels[i] * 3u];

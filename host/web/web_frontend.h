@@ -66,11 +66,13 @@ class WebFrontend final : public Frontend {
 
   // What the canvas shows (the page places and scales it), and its colours as drawn.
   ScreenImage shown_;
+  bool still_ = false;  // the last screen presented was the one shown already
   std::vector<uint8_t> rgba_;
 
   std::size_t next_shot_ = 0;
   double origin_ms_ = 0;      // host time at power-on
   double last_yield_ms_ = 0;  // host time when the machine last gave the thread back
+  double last_present_ms_ = 0;
   bool running_ = false;
 };
 

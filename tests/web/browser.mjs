@@ -125,11 +125,14 @@ export async function openBrowser() {
   const base = `http://127.0.0.1:${server.address().port}/`;
   return {
     base,
-    // Opens the page with a query; `problems` collects the page's errors.
-    async open(query) {
+    context,
+    // Opens the page with a query; `problems` collects the page's errors. `before(page)` runs
+    // before the page loads (routes, scripts of its own).
+    async open(query, { before } = {}) {
       const page = await context.newPage();
       page.problems = [];
       page.on('pageerror', (error) => page.problems.push(error.message));
+      if (before) await before(page);
       await page.goto(base + (query ? `?${query}` : ''));
       return page;
     },
