@@ -38,7 +38,7 @@
 
   var canvas = document.getElementById('loupe-canvas');
   var area = document.getElementById('loupe-area');
-  var screen = new window.LoupeScreen.Screen(canvas, area);
+  var screen = loupe.screen = new window.LoupeScreen.Screen(canvas, area);
   // In a frame of another page, the page takes no focus (which would scroll that page to it)
   // until the visitor clicks into it.
   var framed = window.self !== window.top;
@@ -215,7 +215,9 @@
   // what went wrong; loupe.js is then run with the other two already there.
   var FILES = ['loupe.js', 'loupe.wasm', 'loupe.data'];
   var received = [0, 0, 0];
+  var loadFailed = false;
   function showProgress() {
+    if (loadFailed) return;
     var sum = received.reduce(function (a, b) { return a + b; }, 0);
     readout.textContent = 'Loading the program: ' + (sum / 1e6).toFixed(1) + ' MB received';
   }
@@ -240,6 +242,7 @@
     });
   }
   function failed(why) {
+    loadFailed = true;
     readout.textContent = 'Loupe could not start: ' + why + '.';
     say('Loupe could not start: ' + why + '.');
   }

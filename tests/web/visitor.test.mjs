@@ -113,3 +113,47 @@ describe('settings a visitor cannot break', () => {
     await page.close();
   });
 });
+
+describe('the page says what happened, in its own place and words', () => {
+  test('a bad setting and a missing picture: the lines beside the screen, never over it', async () => {
+    const page = await browser.open('virtual-time&picture=missing&adapter=s3');
+    const { state } = await endedState(page);
+    assert.equal(state.exit_status, 1);
+    const boxes = await page.evaluate(() => ['loupe-canvas', 'loupe-messages', 'loupe-closing', 'loupe-readout'].map((id) => {
+      const r = document.getElementById(id).getBoundingClientRect();
+      return { id, top: r.top, bottom: r.bottom, height: r.height, text: document.getElementById(id).textContent };
+    }));
+    const [canvas, ...panels] = boxes;
+    for (const panel of panels) {
+      assert.ok(panel.height > 0 && panel.text.trim() !== '', `${panel.id} is shown`);
+      assert.ok(panel.top >= canvas.bottom - 0.5 || panel.bottom <= canvas.top + 0.5, `${panel.id} is not over the screen`);
+    }
+    assert.match(boxes[1].text, /^Adapter "s3" is not one of/);
+    assert.match(boxes[2].text, /tafi3\.pcx/);
+    await page.close();
+  });
+
+  // A file that does not come, or a browser without WebAssembly: the line the page shows.
+  const FAILURES = [
+    ['loupe.js', /^Loupe could not start: loupe\.js is not on the server \(404 Not Found\)\.$/],
+    ['loupe.wasm', /^Loupe could not start: loupe\.wasm is not on the server \(404 Not Found\)\.$/],
+    ['loupe.data', /^Loupe could not start: loupe\.data is not on the server \(404 Not Found\)\.$/],
+    ['connection', /^Loupe could not start: loupe\.wasm could not be fetched: the connection to the server failed\.$/],
+    ['WebAssembly', /^This browser cannot run Loupe: it has no WebAssembly/],
+  ];
+  for (const [what, line] of FAILURES) {
+    test(`without ${what}`, async () => {
+      const page = await browser.open('', {
+        before: async (p) => {
+          if (what === 'WebAssembly') return p.addInitScript(() => { delete window.WebAssembly; });
+          if (what === 'connection') return p.route('**/loupe.wasm', (route) => route.abort('connectionreset'));
+          return p.route(`**/${what}`, (route) => route.fulfill({ status: 404, body: 'not found' }));
+        },
+      });
+      await page.waitForFunction((pattern) => new RegExp(pattern).test(document.getElementById('loupe-readout').textContent),
+                                 line.source, { timeout: 20000, polling: 100 });
+      assert.deepEqual(page.problems, []);
+      await page.close();
+    });
+  }
+});
