@@ -146,19 +146,20 @@
       if (key === 'screenshot-at') value.forEach(function (moment) { args.push('--screenshot-at=' + moment); });
     });
     args.push(values.get('virtual-time') || values.get('fast') ? '--virtual-time' : '--real-time');
+    if (values.get('fast')) args.push('--fast');
     if (values.has('script')) args.push('--script-of-page');
     return args;
   }
 
   // The address of a run with these settings: the script in the fragment (never sent to a
   // server, and without the query's length limits), everything else in the query; switches
-  // that are off and choices at the page's defaults are left out.
+  // that are off are left out, the rest come in the order of SETTINGS.
   function address(values, base) {
     var query = [];
     var fragment = '';
-    values.forEach(function (value, key) {
-      var setting = SETTINGS.get(key);
-      if (!setting) return;
+    SETTINGS.forEach(function (setting, key) {
+      if (!values.has(key)) return;
+      var value = values.get(key);
       if (setting.kind === 'switch') {
         if (value) query.push(encodeURIComponent(key));
       } else if (key === 'script') {
