@@ -17,8 +17,8 @@ LensCache lens_cache;
 
 namespace {
 
-// Up to this size every source offset fits 16 bits, and the lens is a gather through its source
-// map. Larger lenses run the passes themselves, which need no map the size of several images.
+// Up to this size the lens is a gather through its source map. Larger lenses run the passes
+// themselves, which need no map the size of several images.
 constexpr uint16_t MAPPED_SIZE = GATHER_MAX_SIZE;
 
 void free_image(PixelBuffer& image) {

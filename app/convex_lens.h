@@ -15,9 +15,9 @@ struct LensCache {
   float zoom = 0.0f;                    // zoom of the last (re)allocation
   uint16_t half = 0;                    // n >> 1
   uint16_t source_span = 0;             // trunc(n / zoom): source rows shown by the centre column
-  PixelBuffer stretch_image = nullptr;  // n x n, after the column pass (lenses above 256 only)
+  PixelBuffer stretch_image = nullptr;  // n x n, after the column pass (lenses above 1024 only)
   PixelBuffer lens_image = nullptr;     // n x n, after the row pass and the circle mask
-  // Up to 256 pixels: which pixel of the saved block each lens pixel shows (see lens_gather.h),
+  // Up to 1024 pixels: which pixel of the saved block each lens pixel shows (see lens_gather.h),
   // made at a change of size or zoom, in place of the stretched image.
   uint8_t* source_map = nullptr;
 };

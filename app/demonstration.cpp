@@ -21,10 +21,12 @@
 
 PcxHeader picture_header = {};
 Palette picture_palette = {};
+uint32_t lens_frames_shown = 0;
 
 void reset_demonstration() {
   picture_header = PcxHeader{};
   picture_palette = Palette{};
+  lens_frames_shown = 0;
 }
 
 namespace {
@@ -108,6 +110,7 @@ bool run_lens_frame() {
                    LENS_ZOOM);
   put_buffer_view(picture, 0, static_cast<uint16_t>(m.scroll), VIEW_SCREEN_X, VIEW_SCREEN_Y, VIEW_WIDTH,
                   VIEW_HEIGHT);
+  ++lens_frames_shown;
   // The lens re-allocates the save image on its first call; without memory it drew nothing and
   // there is no block to put back.
   if (lens_save_image != nullptr) {

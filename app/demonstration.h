@@ -2,6 +2,8 @@
 // animation loop with the exit request and the dialog, and its closing transition.
 #pragma once
 
+#include <cstdint>
+
 #include "app/pcx_picture.h"
 #include "app/run_frame.h"
 #include "display/graphics_state.h"
@@ -12,7 +14,10 @@
 extern PcxHeader picture_header;
 // The picture's colours as the DAC holds them after the picture was loaded.
 extern Palette picture_palette;
-// Clears picture_header and picture_palette, as at program start.
+// Frames of the animation loop shown so far (each view put to the screen), for a host to tell
+// how fast the program runs; 32 bits wrap after years of frames.
+extern uint32_t lens_frames_shown;
+// Clears picture_header, picture_palette and lens_frames_shown, as at program start.
 void reset_demonstration();
 
 constexpr const char* PICTURE_FILE = "tafi3.pcx";

@@ -1,16 +1,16 @@
-// The convex lens of up to 256 pixels as a gather: its source map, made once for a size and a
+// The convex lens of up to 1024 pixels as a gather: its source map, made once for a size and a
 // zoom, and the frame that gathers the lens image through it and puts it over the block.
 //
 // Within a row of the lens, neighbouring pixels often show the same source pixel (the row walk
 // advances by less than one column a step). The map keeps, besides the source offset of every
 // lens pixel, each row's distinct source pixels and, for every sixteen lens pixels, which of them
-// each one shows; where the processor shuffles bytes (SSSE3), a frame gathers only the distinct
-// pixels and spreads them sixteen at a time.
+// each one shows; where the processor shuffles bytes (SSSE3, WebAssembly's SIMD), a frame
+// gathers only the distinct pixels and spreads them sixteen at a time.
 #pragma once
 
 #include <cstdint>
 
-inline constexpr uint16_t GATHER_MAX_SIZE = 256;
+inline constexpr uint16_t GATHER_MAX_SIZE = 1024;
 
 // Bytes of the source map of an n x n lens (16 <= n <= GATHER_MAX_SIZE).
 uint32_t lens_source_map_bytes(uint16_t n);

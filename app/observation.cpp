@@ -3,6 +3,7 @@
 
 #include <iterator>
 
+#include "app/demonstration.h"
 #include "display/graphics_state.h"
 #include "input/mouse.h"
 #include "input/service_flags.h"
@@ -49,5 +50,6 @@ SystemObservation observe_system() {
   seen.pointer.shape = mouse_state.shape;
   seen.pointer.event_state = mouse_state.event_state;
   seen.service_flags = service_flags;
+  seen.lens_frames_shown = lens_frames_shown;
   return seen;
 }

@@ -22,6 +22,7 @@ struct GraphicsObservation {
   uint16_t buffer_height = 0;
   uint8_t bank_count = 0;
   bool bank_routine_set = false;
+  bool operator==(const GraphicsObservation&) const = default;
 };
 
 struct PointerObservation {
@@ -32,12 +33,15 @@ struct PointerObservation {
   uint8_t visible = 0;
   uint8_t shape = 0;
   uint16_t event_state = 0;
+  bool operator==(const PointerObservation&) const = default;
 };
 
 struct SystemObservation {
   GraphicsObservation graphics;
   PointerObservation pointer;
   uint8_t service_flags = 0;  // bit 0 keyboard, 1 mouse, 2 palette saved, 3 ticks, 4 fonts
+  uint32_t lens_frames_shown = 0;  // frames of the demonstration's animation loop so far
+  bool operator==(const SystemObservation&) const = default;
 };
 
 // The records as they are now. Call it only from outside the program (at the end of a run or in

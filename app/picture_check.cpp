@@ -1,6 +1,7 @@
 // The faults of a picture file, told in one line that names the file.
 #include "app/picture_check.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "app/lens_motion.h"
@@ -18,29 +19,39 @@ bool picture_is_large_enough(const PcxHeader& header) {
 }
 
 void describe_unloadable_picture(const char* file_name, char* line, std::size_t size) {
-  std::FILE* file = std::fopen(file_name, "rb");
+  std::FILE* file = open_data_file(file_name);
   if (file == nullptr) {
-    std::snprintf(line, size, "%s: cannot open the picture file (missing or unreadable)", file_name);
+    // A directory, a named pipe or a device is there but refused; anything else is missing.
+    if (errno == EISDIR || errno == EINVAL) {
+      std::snprintf(line, size, "%s: cannot read the picture file (not a regular file)", file_name);
+    } else {
+      std::snprintf(line, size, "%s: cannot open the picture file (missing or unreadable)", file_name);
+    }
     return;
   }
   PcxHeader header = {};
   const bool whole_header = std::fread(&header, 1, sizeof header, file) == sizeof header;
-  const long length = file_length(file);  // read before the file is closed
+  const long long length = file_length(file);  // read before the file is closed
   std::fclose(file);
-  if (length < 0) {
-    // It opens but has no length: a directory, or a device.
-    std::snprintf(line, size, "%s: cannot read the picture file (not a regular file)", file_name);
-    return;
-  }
   const auto x_first = static_cast<unsigned>(header.xmin), x_last = static_cast<unsigned>(header.xmax);
   const auto y_first = static_cast<unsigned>(header.ymin), y_last = static_cast<unsigned>(header.ymax);
-  switch (whole_header ? check_pcx_header(header, length) : PCX_FAULT_TOO_SHORT) {
-    case PCX_FAULT_TOO_SHORT:
-      std::snprintf(line, size, "%s: too short to be a PCX picture with a palette (%ld bytes)", file_name, length);
-      return;
-    case PCX_FAULT_NOT_8_BIT:
-      std::snprintf(line, size, "%s: not an 8-bit picture (%u bits, %u planes); 256 colours needed", file_name,
-                    static_cast<unsigned>(header.bits_per_pixel), static_cast<unsigned>(header.plane_count));
+  const PcxFault fault = whole_header ? check_pcx_header(header, length) : PCX_FAULT_TOO_SHORT;
+  if (fault == PCX_FAULT_TOO_SHORT) {
+    std::snprintf(line, size, "%s: too short to be a PCX picture with a palette (%lld bytes)", file_name, length);
+    return;
+  }
+  // The reader does not test the first byte, but a refused file that lacks it is some other kind
+  // of file (a PNG or JPEG renamed), and its header fields mean nothing.
+  if (fault != PCX_FAULT_NONE && header.manufacturer != PCX_MANUFACTURER) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&header);
+    std::snprintf(line, size, "%s: not a PCX picture (it begins with %02X %02X %02X %02X, a PCX file with 0A)",
+                  file_name, bytes[0], bytes[1], bytes[2], bytes[3]);
+    return;
+  }
+  switch (fault) {
+    case PCX_FAULT_PLANES:
+      std::snprintf(line, size, "%s: a picture of %u colour planes; one plane of 256 colours needed", file_name,
+                    static_cast<unsigned>(header.plane_count));
       return;
     case PCX_FAULT_NO_PICTURE:
       std::snprintf(line, size, "%s: the header describes no picture (x %u..%u, y %u..%u)", file_name, x_first,
@@ -50,15 +61,17 @@ void describe_unloadable_picture(const char* file_name, char* line, std::size_t 
       std::snprintf(line, size, "%s: %u bytes per line cannot hold rows of %u pixels", file_name,
                     static_cast<unsigned>(header.bytes_per_line), static_cast<unsigned>(picture_width(header)));
       return;
-    case PCX_FAULT_BEYOND_FILE:
-      std::snprintf(line, size, "%s: %ld bytes cannot hold a %u x %u picture", file_name, length,
+    case PCX_FAULT_TOO_LONG:
+      // The line fits the text screen's 80 columns, so the most it could take is left out.
+      std::snprintf(line, size, "%s: %lld bytes, more than a %u x %u picture can take", file_name, length,
                     static_cast<unsigned>(picture_width(header)), static_cast<unsigned>(picture_height(header)));
       return;
     default:
       break;
   }
   if (pcx_fault == PCX_FAULT_NO_PALETTE) {
-    std::snprintf(line, size, "%s: the pixels run into the palette block (the file is cut short)", file_name);
+    std::snprintf(line, size, "%s: cut short: the pixels end early and no palette block follows them",
+                  file_name);
   } else {
     std::snprintf(line, size, "%s: no memory for the %u x %u picture", file_name,
                   static_cast<unsigned>(picture_width(header)), static_cast<unsigned>(picture_height(header)));

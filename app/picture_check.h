@@ -13,8 +13,9 @@ bool picture_is_large_enough(const PcxHeader& header);
 
 // After load_pcx_picture has refused file_name: looks at the file again and writes into `line`
 // (at most `size` bytes, NUL included) which of its faults it has: it cannot be opened, it is too
-// short, it is not an 8-bit single-plane picture, its header describes no picture or more than
-// the file holds, its pixels run into the palette block, or its pixels found no memory.
+// short, it is not a PCX file at all, it has several colour planes, its header describes no
+// picture, its pixels end early without a palette block after them, or its pixels found no
+// memory.
 void describe_unloadable_picture(const char* file_name, char* line, std::size_t size);
 // The line for a picture that loaded but is smaller than the lens's area.
 void describe_small_picture(const char* file_name, const PcxHeader& header, char* line,

@@ -59,6 +59,36 @@ void BM_ConvexLens150(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvexLens150);
 
+// The lens at other sizes, zoom 1.5, over a picture large enough for the largest: per output
+// pixel, so that the sizes compare (neighbouring sizes should cost alike).
+void BM_ConvexLensSize(benchmark::State& state) {
+  const auto size = static_cast<uint16_t>(state.range(0));
+  constexpr uint16_t SIDE = 1100;
+  pc::Profile profile;
+  profile.processor.clock_khz = 0;
+  pc::power_on(profile);
+  graphics_state = GraphicsState{};
+  graphics_state.buffer_width = SIDE;
+  graphics_state.buffer_height = SIDE;
+  std::vector<uint8_t> picture(uint32_t{SIDE} * SIDE);
+  for (uint32_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint8_t>((i * 2654435761u) >> 24);
+  PixelBuffer save = nullptr;
+  draw_convex_lens(picture.data(), &save, 20, 20, size, LENS_ZOOM);
+  uint16_t y = 20;
+  for (auto _ : state) {
+    draw_convex_lens(picture.data(), &save, 20, y, size, LENS_ZOOM);
+    benchmark::DoNotOptimize(picture.data());
+    benchmark::ClobberMemory();
+    y = static_cast<uint16_t>(y == 60 ? 20 : y + 1);
+  }
+  const double pixels = double(size) * size;
+  state.counters["per_pixel"] = benchmark::Counter(static_cast<double>(state.iterations()) * pixels,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  pc::mem_free(save);
+  free_lens_work_images();
+}
+BENCHMARK(BM_ConvexLensSize)->Arg(128)->Arg(256)->Arg(257)->Arg(384)->Arg(512)->Arg(1024);
+
 // Three copies of 150 x 150 bytes: out of the picture, between two images, back into it.
 void BM_ThreePlainCopies150(benchmark::State& state) {
   std::vector<uint8_t> picture = make_picture();

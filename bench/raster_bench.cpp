@@ -110,6 +110,23 @@ void BM_MemcpyDemoViewRows(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyDemoViewRows);
 
+// The view's bytes in one memcpy: the least that moving them can cost.
+void BM_MemcpyDemoViewBulk(benchmark::State& state) {
+  const std::vector<uint8_t> picture = make_picture();
+  std::vector<uint8_t> screen(640 * 480);
+  std::size_t bytes = uint32_t{VIEW_WIDTH} * VIEW_HEIGHT;
+  benchmark::DoNotOptimize(bytes);
+  uint16_t scroll = 0;
+  for (auto _ : state) {
+    std::memcpy(screen.data(), &picture[scroll * PICTURE_WIDTH], bytes);
+    benchmark::DoNotOptimize(screen.data());
+    benchmark::ClobberMemory();
+    scroll = static_cast<uint16_t>(scroll == PICTURE_HEIGHT - VIEW_HEIGHT ? 0 : scroll + 1);
+  }
+  report_bytes(state, uint64_t{VIEW_WIDTH} * VIEW_HEIGHT);
+}
+BENCHMARK(BM_MemcpyDemoViewBulk);
+
 void BM_FillScreenRectFullScreen(benchmark::State& state) {
   enter_640x480();
   for (auto _ : state) {
@@ -243,5 +260,27 @@ void BM_LoadPcxPicture640x800(benchmark::State& state) {
   report_bytes(state, uint64_t{PICTURE_WIDTH} * PICTURE_HEIGHT);
 }
 BENCHMARK(BM_LoadPcxPicture640x800)->Unit(benchmark::kMicrosecond);
+
+// Loading the demonstration's own picture, a photograph, from the source tree.
+void BM_LoadPcxTafi3(benchmark::State& state) {
+  pc::Profile profile;
+  profile.processor.clock_khz = 0;
+  pc::power_on(profile);
+  pc::set_stdout_echo(false);
+  graphics_state = GraphicsState{};
+  const std::string path = std::string(LOUPE_SOURCE_DIR) + "/data/tafi3.pcx";
+  for (auto _ : state) {
+    PixelBuffer picture = nullptr;
+    PcxHeader header;
+    if (load_pcx_picture(&picture, path.c_str(), &header) != 1) {
+      state.SkipWithError("the picture did not load");
+      break;
+    }
+    benchmark::DoNotOptimize(picture);
+    pc::mem_free(picture);
+  }
+  report_bytes(state, uint64_t{PICTURE_WIDTH} * PICTURE_HEIGHT);
+}
+BENCHMARK(BM_LoadPcxTafi3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -16,10 +16,10 @@ if(LOUPE_SANITIZE)
   target_link_options(loupe_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Adds a subsystem library from every .cpp file of its folder.
+# Adds a subsystem library from every .cpp file of its folder and of the folders inside it.
 function(loupe_subsystem name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     # A subsystem with headers only so far.
     add_library(${name} INTERFACE)

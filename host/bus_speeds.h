@@ -30,6 +30,11 @@ constexpr std::array bus_speed_profiles = {
     BusSpeedProfile{"max", "free video bus", 0, 250},
 };
 
+// The throughputs --speed takes in MB/s. Below the least a 640 x 480 frame still takes half a
+// minute; a figure that rounds to no bytes at all would otherwise mean the free bus.
+constexpr double MIN_BUS_MB_PER_SECOND = 0.01;
+constexpr double MAX_BUS_MB_PER_SECOND = 4000;
+
 // The profile of a name, or null.
 constexpr const BusSpeedProfile* bus_speed_by_name(std::string_view name) {
   for (const BusSpeedProfile& profile : bus_speed_profiles) {

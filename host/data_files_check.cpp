@@ -7,8 +7,6 @@ namespace host {
 
 namespace {
 
-constexpr long FONT_FILE_BYTES = 7680;  // 16 x 32 glyphs with 32 x 32 capitals
-
 void check_font(const std::string& directory, std::vector<std::string>& warnings) {
   const std::string path = directory + "/data.fnt";
   struct stat file {};
@@ -19,6 +17,9 @@ void check_font(const std::string& directory, std::vector<std::string>& warnings
   } else if (file.st_size < FONT_FILE_BYTES) {
     warnings.push_back(path + " has " + std::to_string(file.st_size) + " bytes, the font needs " +
                        std::to_string(FONT_FILE_BYTES) + ": the program's text is in its built-in 8 x 16 font");
+  } else if (file.st_size > FONT_FILE_MOST_BYTES) {
+    warnings.push_back(path + " has " + std::to_string(file.st_size) + " bytes, more than a font file can be (at most " +
+                       std::to_string(FONT_FILE_MOST_BYTES) + "): the program's text is in its built-in 8 x 16 font");
   } else if (file.st_size > FONT_FILE_BYTES) {
     warnings.push_back(path + " has " + std::to_string(file.st_size) + " bytes, not the font's " +
                        std::to_string(FONT_FILE_BYTES) + ": only the first " + std::to_string(FONT_FILE_BYTES) +

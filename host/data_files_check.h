@@ -8,6 +8,11 @@
 
 namespace host {
 
+// The font file's sizes as the program's reader (text/file_font.h) takes them: its glyphs, and the
+// most it reads. The host may not include the system's headers; a test holds the two together.
+constexpr long long FONT_FILE_BYTES = 7680;        // 16 x 32 glyphs with 32 x 32 capitals
+constexpr long long FONT_FILE_MOST_BYTES = 65536;
+
 // The warnings for the files in `directory` (each line without "loupe: warning: "). The picture
 // gets none: for each of its faults (missing, cut short, not 8-bit, too small) the program
 // itself stops and says why.

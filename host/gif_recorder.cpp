@@ -19,10 +19,8 @@ namespace {
 constexpr uint64_t NS_PER_CENTISECOND = 10'000'000;
 // Where the logical screen's width and height sit: after the six bytes of "GIF89a".
 constexpr off_t SCREEN_SIZE_OFFSET = 6;
-// What the file needs besides a frame's picture data: its control extension and image
-// descriptor, and the trailer that ends the file.
-constexpr uint64_t FRAME_OVERHEAD_BYTES = 8 + 10 + 1 + 1;
-constexpr uint64_t COLOUR_TABLE_BYTES = 768;
+// The trailer byte that ends the file.
+constexpr uint64_t TRAILER_BYTES = 1;
 
 bool same_picture(const ScreenImage& a, const ScreenImage& b) {
   return a.width == b.width && a.height == b.height && a.palette == b.palette && a.pixels == b.pixels;
@@ -88,6 +86,10 @@ GifRecorder::~GifRecorder() { abandon(); }
 
 int GifRecorder::write_bytes(GifFileType* gif, const uint8_t* bytes, int size) {
   auto* self = static_cast<GifRecorder*>(gif->UserData);
+  if (self->holding_frame_) {
+    self->frame_bytes_.insert(self->frame_bytes_.end(), bytes, bytes + size);
+    return size;
+  }
   std::string error;
   if (!self->file_.write(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)), error)) {
     if (self->error_.empty()) self->error_ = error;
@@ -125,6 +127,8 @@ void GifRecorder::abandon() {
     gif_ = nullptr;
   }
   have_pending_ = false;
+  holding_frame_ = false;
+  frame_bytes_.clear();
   file_.discard();
 }
 
@@ -139,18 +143,19 @@ bool GifRecorder::check(int gif_result) {
   return false;
 }
 
-// Whether a frame of this many pixels surely fits under the limit: LZW with codes of at most 12
-// bits gives at most 1.5 bytes a pixel, in sub-blocks of 255 bytes with a count byte each.
-bool GifRecorder::fits(std::size_t pixels, bool local_palette, uint64_t at_cs) {
-  if (byte_limit_ == 0) return true;
-  const uint64_t data = (static_cast<uint64_t>(pixels) * 3 + 1) / 2 + 2;
-  const uint64_t worst = FRAME_OVERHEAD_BYTES + (local_palette ? COLOUR_TABLE_BYTES : 0) + data + data / 255 + 1;
-  if (bytes_written_ + worst <= byte_limit_) return true;
-  if (!limit_reached_) {
+// Puts the frame that giflib has coded into memory into the file when it fits under the limit,
+// with the trailer after it; otherwise the recording ends with the frames before it.
+bool GifRecorder::put_held_frame(uint64_t at_cs) {
+  holding_frame_ = false;
+  const bool fits = byte_limit_ == 0 || bytes_written_ + frame_bytes_.size() + TRAILER_BYTES <= byte_limit_;
+  if (!fits && !limit_reached_) {
     limit_reached_ = true;
     limit_reached_at_ns_ = origin_ns_ + at_cs * NS_PER_CENTISECOND;
   }
-  return false;
+  const bool written = fits && write_bytes(gif_, frame_bytes_.data(), static_cast<int>(frame_bytes_.size())) ==
+                                   static_cast<int>(frame_bytes_.size());
+  frame_bytes_.clear();
+  return written;
 }
 
 void GifRecorder::add_frame(const ScreenImage& image, uint64_t at_ns) {
@@ -195,9 +200,8 @@ bool GifRecorder::write_pending(uint64_t delay_cs, bool next_size_differs) {
                      next_size_differs;
   Rect rect = whole ? Rect{0, 0, image.width, image.height} : changed_rect(written_, image);
   if (rect.w == 0) rect = {0, 0, 1, 1};  // nothing changed after all: one pixel carries the time
-  const bool local_palette = have_written_ && image.palette != global_palette_;
-  const uint64_t screen_bytes = have_written_ ? 0 : 13 + COLOUR_TABLE_BYTES + 19;
-  if (!fits(static_cast<std::size_t>(rect.w) * rect.h + screen_bytes, local_palette, pending_.start_cs)) return false;
+  // The frame is coded into memory first, so that it goes into the file only if it fits.
+  holding_frame_ = true;
   if (!have_written_ && !write_screen_descriptor(image)) return false;
 
   GraphicsControlBlock control{};
@@ -223,6 +227,7 @@ bool GifRecorder::write_pending(uint64_t delay_cs, bool next_size_differs) {
     std::copy_n(source, rect.w, row.begin());
     if (!check(EGifPutLine(gif_, row.data(), rect.w))) return false;
   }
+  if (!put_held_frame(pending_.start_cs)) return false;
 
   canvas_width_ = std::max(canvas_width_, image.width);
   canvas_height_ = std::max(canvas_height_, image.height);
@@ -248,6 +253,9 @@ bool GifRecorder::close(uint64_t end_ns, std::string& error) {
     write_pending(std::max<uint64_t>(shown, GIF_MIN_DELAY_CENTISECONDS), false);
   }
   if (error_.empty() && !have_written_) error_ = "no frame fits under the limit";
+  // A frame that failed halfway is not written; the trailer goes into the file.
+  holding_frame_ = false;
+  frame_bytes_.clear();
   int code = 0;
   if (EGifCloseFile(gif_, &code) != GIF_OK && error_.empty()) error_ = GifErrorString(code);
   gif_ = nullptr;

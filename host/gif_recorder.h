@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/output_file.h"
 #include "host/recorder.h"
@@ -65,7 +66,7 @@ class GifRecorder final : public Recorder {
   bool write_screen_descriptor(const ScreenImage& first);
   bool write_pending(uint64_t delay_cs, bool next_size_differs);
   bool check(int gif_result);
-  bool fits(std::size_t pixels, bool local_palette, uint64_t at_cs);
+  bool put_held_frame(uint64_t at_cs);
   static int write_bytes(GifFileType* gif, const uint8_t* bytes, int size);
 
   std::string path_;
@@ -76,6 +77,9 @@ class GifRecorder final : public Recorder {
   bool limit_reached_ = false;
   uint64_t limit_reached_at_ns_ = 0;
   std::string error_;
+  // While a frame is coded, giflib's output is held here (see put_held_frame).
+  bool holding_frame_ = false;
+  std::vector<uint8_t> frame_bytes_;
   uint64_t origin_ns_ = 0;
   uint64_t last_frame_ns_ = 0;
   bool have_pending_ = false;

@@ -1,62 +1,73 @@
-// Keys held for a tap's time.
+// Quick presses held for the program's poll, in the order they were made.
 #include "host/held_keys.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace host {
 
 namespace {
 
-// Whether a key's scan-code bytes are those of Shift, Ctrl or Alt (either side, make or break).
-bool is_modifier(const std::vector<uint8_t>& bytes) {
-  if (bytes.empty()) return false;
-  const uint8_t code = bytes.back() & 0x7F;
-  return code == 0x2A || code == 0x36 || code == 0x1D || code == 0x38;
-}
+constexpr int BUTTON_ID = 0x10000;  // above every key's id
 
 }  // namespace
 
-void HeldKeys::key(int id, bool down, std::vector<uint8_t> bytes, uint64_t now, const Send& send) {
-  KeyTimes& times = keys_[id];
-  uint64_t at = now;
-  if (down) {
-    if (times.waiting > 0) at = std::max(now, times.last + (times.down ? 0 : gap_ns_));
-  } else {
-    if (!times.down) return;  // a break without its make: nothing to release
-    at = std::max({now, times.made + hold_ns_, times.waiting > 0 ? times.last : now});
-  }
-  // A modifier waits for everything kept back, any other key for the modifiers kept back.
-  const bool modifier = is_modifier(bytes);
-  bool behind = false;
-  for (const Scheduled& s : later_) {
-    if (s.id != id && (modifier || s.modifier)) {
-      at = std::max(at, s.at);
-      behind = true;
-    }
-  }
-  // Typematic repeats while held keep the time the key first went down.
-  if (down && !times.down) times.made = at;
-  times.down = down;
-  if (at <= now && times.waiting == 0 && !behind) {
-    send(bytes);
-    return;
-  }
-  times.last = at;
-  ++times.waiting;
-  // After everything kept back for the same moment or earlier: the order of arrival stays.
-  const auto place = std::upper_bound(later_.begin(), later_.end(), at,
-                                      [](uint64_t moment, const Scheduled& s) { return moment < s.at; });
-  later_.insert(place, Scheduled{at, id, modifier, std::move(bytes)});
+bool HeldKeys::ready(const Kept& kept, uint64_t now, uint64_t reads) const {
+  if (!kept.release && !kept.again) return true;
+  // What it waits for went out before it (the queue keeps their order): the hold counts from there.
+  const KeyState& key = keys_.at(kept.id);
+  return now >= key.changed_at + tap_ns_ || reads >= key.changed_reads + reads_;
 }
 
-void HeldKeys::due(uint64_t now, const Send& send) {
-  std::size_t sent = 0;
-  while (sent < later_.size() && later_[sent].at <= now) {
-    send(later_[sent].bytes);
-    --keys_[later_[sent].id].waiting;
-    ++sent;
+void HeldKeys::press(int id, bool down, Action send, uint64_t now, uint64_t reads) {
+  KeyState& key = keys_[id];
+  if (down && key.down) {
+    other(std::move(send), now, reads);  // the keyboard's own repeat of a key held down
+    return;
   }
-  later_.erase(later_.begin(), later_.begin() + static_cast<std::ptrdiff_t>(sent));
+  if (!down && !key.down) return;  // a release without its press: nothing to let go
+  key.down = down;
+  Kept kept{std::move(send), id};
+  kept.press = down;
+  kept.release = !down;
+  if (down) {
+    for (const Kept& before : later_) kept.again = kept.again || (before.release && before.id == id);
+  }
+  later_.push_back(std::move(kept));
+  due(now, reads);
+}
+
+void HeldKeys::buttons(uint8_t mask, const std::function<void(uint8_t)>& send, uint64_t now, uint64_t reads) {
+  for (uint8_t bit = 1; bit <= 4; bit = static_cast<uint8_t>(bit << 1)) {
+    if (((host_buttons_ ^ mask) & bit) == 0) continue;
+    const bool down = (mask & bit) != 0;
+    press(BUTTON_ID + bit, down, [this, bit, down, send] {
+      machine_buttons_ = static_cast<uint8_t>(down ? machine_buttons_ | bit : machine_buttons_ & ~bit);
+      send(machine_buttons_);
+    }, now, reads);
+  }
+  host_buttons_ = mask;
+}
+
+void HeldKeys::other(Action send, uint64_t now, uint64_t reads) {
+  if (later_.empty()) {
+    send();
+    return;
+  }
+  later_.push_back(Kept{std::move(send)});
+  due(now, reads);
+}
+
+void HeldKeys::due(uint64_t now, uint64_t reads) {
+  while (!later_.empty() && ready(later_.front(), now, reads)) {
+    Kept kept = std::move(later_.front());
+    later_.pop_front();
+    if (kept.press || kept.release) {
+      KeyState& key = keys_[kept.id];
+      key.changed_at = now;
+      key.changed_reads = reads;
+    }
+    kept.send();
+  }
 }
 
 }  // namespace host

@@ -1,53 +1,73 @@
-// Keys from the host, held long enough for a program that polls: a key that comes up sooner
-// than a tap's hold after it went down (a quick press, a key the window types on its own such as
-// the close's Escape) keeps its break code back until it has been held that long, as the script's
-// tap holds a key. A program that looks at its key table once a frame then always sees it.
+// Keys and mouse buttons from the host, held long enough for a program that polls, never long
+// enough to overlap: one rule for the window, the page and scripts.
 //
-// Times are emulated nanoseconds. The bytes of one key keep their order. A modifier (Shift, Ctrl,
-// Alt) changes what the other keys mean, so nothing overtakes its bytes kept back and it overtakes
-// nothing: Shift let go before a letter goes down reaches the program before that letter. Other
-// keys do not hold each other back, so quick typing does not queue up.
+// A press that comes up quickly keeps its release back until the first of:
+//   - the program has read its clock twice since the press went in: the system's key poll reads
+//     the clock before it looks at the key table, so by then it has seen the key down, and a
+//     program that polls all the time gets the key as it was made (never held so long that its
+//     poll takes it for a held key, which it repeats every 0.3 s);
+//   - the tap time has passed since the press went in: the longest frame of the slowest
+//     machine, so a program that looks once a frame sees it (docs/ARCHITECTURE.md, "The tap
+//     time").
+// What comes after a release kept back waits behind it: the next key's press (so quick typing
+// never makes two keys down together that the person never held together), a button, pointer
+// motion (so a click lands where it was made). Keys really held together reach the program
+// together, and nothing is ever reordered. A key pressed again while its own release is kept
+// back goes down again only once the program has had the same chance to see it up.
+//
+// Times are emulated nanoseconds, reads the machine's count of clock readings.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
-#include <vector>
 
 namespace host {
 
+// The longest a quick press is held: the demonstration's longest frame on the slowest machine
+// (386DX-33, 8-bit ISA: 617 ms, measured by tests/app/demo_tap_time_test.cpp), plus a retrace.
+constexpr uint64_t TAP_TIME_NS = 650'000'000;
+// Clock readings after which the program has certainly polled with the key in its table.
+constexpr uint64_t TAP_READS = 2;
+
 class HeldKeys {
  public:
-  using Send = std::function<void(const std::vector<uint8_t>&)>;
+  using Action = std::function<void()>;
 
-  // `hold`: the least time from a make to its break; `gap`: the least time from a break to the
-  // same key's next make.
-  HeldKeys(uint64_t hold_ns, uint64_t gap_ns) : hold_ns_(hold_ns), gap_ns_(gap_ns) {}
+  explicit HeldKeys(uint64_t tap_ns = TAP_TIME_NS, uint64_t reads = TAP_READS) : tap_ns_(tap_ns), reads_(reads) {}
 
-  // Key `id` went down or up at `now`: its bytes are sent now if nothing holds them back, or
-  // kept for due().
-  void key(int id, bool down, std::vector<uint8_t> bytes, uint64_t now, const Send& send);
-  // Sends, in order, the bytes kept back whose moment has come.
-  void due(uint64_t now, const Send& send);
+  // Key or button `id` went down or up at `now`; `send` gives it to the machine, now or later.
+  void press(int id, bool down, Action send, uint64_t now, uint64_t reads);
+  // The mouse's buttons now (bit 0 left, 1 right, 2 middle): each button that changed is pressed
+  // or released as a key is; `send` gets the mask the machine is to have.
+  void buttons(uint8_t mask, const std::function<void(uint8_t)>& send, uint64_t now, uint64_t reads);
+  // Anything else (pointer motion): now, or after what is kept back before it.
+  void other(Action send, uint64_t now, uint64_t reads);
+  // Sends, in order, what is kept back and may go now.
+  void due(uint64_t now, uint64_t reads);
   bool waiting() const { return !later_.empty(); }
 
  private:
-  struct Scheduled {
-    uint64_t at;
-    int id;
-    bool modifier;
-    std::vector<uint8_t> bytes;
+  struct Kept {
+    Action send;
+    int id = 0;
+    bool release = false;  // goes when its key has been seen down
+    bool press = false;    // when it goes out, its key's hold starts
+    bool again = false;    // a press after its own release: goes when the key has been seen up
   };
-  struct KeyTimes {
-    bool down = false;
-    uint64_t made = 0;      // when its last make goes out
-    uint64_t last = 0;      // when its last byte kept back goes out
-    unsigned waiting = 0;   // its events kept back
+  struct KeyState {
+    bool down = false;       // as the host reported it
+    uint64_t changed_at = 0;     // when its last press or release went out to the machine
+    uint64_t changed_reads = 0;  // the clock readings then
   };
 
-  uint64_t hold_ns_, gap_ns_;
-  std::map<int, KeyTimes> keys_;
-  std::vector<Scheduled> later_;  // in the order they go out
+  bool ready(const Kept& kept, uint64_t now, uint64_t reads) const;
+
+  uint64_t tap_ns_, reads_;
+  std::map<int, KeyState> keys_;
+  uint8_t host_buttons_ = 0, machine_buttons_ = 0;
+  std::deque<Kept> later_;  // in the order they go out
 };
 
 }  // namespace host

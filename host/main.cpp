@@ -1,4 +1,5 @@
 // loupe: the command line, the choice of window or headless, the data directory, then the run.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,6 +27,17 @@ namespace {
 
 using host::EXIT_BAD_COMMAND_LINE;
 
+// A standard descriptor that the caller closed (`>&-`) is opened on /dev/null, so that no file
+// the run opens takes its number: the program's closing lines, written to standard output, would
+// otherwise go into a recording or a screenshot.
+void fill_closed_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) ::close(opened);  // only when a lower one was taken meanwhile
+  }
+}
+
 bool display_available() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -46,6 +58,7 @@ std::unique_ptr<Frontend> open_window_frontend([[maybe_unused]] const Options& o
 }  // namespace host
 
 int main(int argc, char** argv) {
+  fill_closed_standard_descriptors();
   host::Options options;
   const host::ParseOutcome outcome = host::parse_options(argc, argv, options);
   if (!outcome.run) {
@@ -85,5 +98,12 @@ int main(int argc, char** argv) {
   }
 
   host::Run run(options, frontend.get(), std::move(script));
-  return host::run_program(run, options.playground);
+  const int status = host::run_program(run, options.playground);
+  if (frontend && frontend->display_lost()) {
+    // Every output is finished and the window's thread has ended; the display libraries' exit
+    // handlers would wait for ever on the broken connection.
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+  return status;
 }

@@ -3,6 +3,7 @@
 #include "host/options.h"
 
 #include "host/bus_speeds.h"
+#include "host/hotkeys.h"
 #include "host/processors.h"
 
 #include <CLI/CLI.hpp>
@@ -14,6 +15,16 @@
 
 #ifndef LOUPE_VERSION
 #define LOUPE_VERSION "0.1"
+#endif
+// The commit the build was made from, in a header the build writes (cmake/write_build_commit.cmake).
+#ifdef LOUPE_COMMIT_HEADER
+#include LOUPE_COMMIT_HEADER
+#endif
+#ifndef LOUPE_COMMIT
+#define LOUPE_COMMIT "unknown"
+#endif
+#ifndef LOUPE_BUILD_TYPE
+#define LOUPE_BUILD_TYPE "unknown"
 #endif
 
 namespace host {
@@ -89,14 +100,28 @@ std::string absolute(const std::string& path) {
   return std::filesystem::absolute(path).lexically_normal().string();
 }
 
-constexpr const char* footer_text =
+constexpr const char* exit_status_text =
     "Exit status: 0 when the program ended normally, a script said quit, or the machine was powered off\n"
     "(a second close of the window, Ctrl+C or SIGTERM: the outputs are written first); 1 when the program\n"
-    "could not start (the reason is on standard error); 2 for a bad command line or script, an output\n"
-    "whose directory is missing or two outputs with one file: nothing ran; 3 when --timeout stopped the\n"
-    "run; 4 when the run went on but an output could not be written (no part of it is left behind).\n"
-    "Without a display (no DISPLAY or WAYLAND_DISPLAY, or one SDL cannot reach), or with --headless,\n"
-    "the run is headless.";
+    "could not start (the reason is on the text screen and on standard error); 2 for a bad command line\n"
+    "or script, an output whose directory is missing or two outputs with one file: nothing ran; 3 when\n"
+    "--timeout stopped the run; 4 when the run went on but an output could not be written or taken (no\n"
+    "part of it is left behind). Without a display (no DISPLAY or WAYLAND_DISPLAY, or one SDL cannot\n"
+    "reach), or with --headless, the run is headless.";
+
+// The footer of --help: the headless tour, the window's keys, the exit statuses.
+std::string footer_text() {
+  return "Headless and without a script, the demonstration plays a built-in tour and ends by itself:\n"
+         "about eight seconds of the lens, Escape at 9 s, the exit dialog, Y at 11 s, the closing lines\n"
+         "(status 0 at about 18 s). Any script turns the tour off; --script-text '' gives none at all, and\n"
+         "the run goes on until the program ends or --timeout passes.\n"
+         "\n"
+         "Keys of the window (every other key is the program's):\n" +
+         hotkey_lines(2) +
+         "  Closing the window types Escape (the program's dialog opens); closing it again powers off.\n"
+         "\n" +
+         exit_status_text;
+}
 
 }  // namespace
 
@@ -108,7 +133,7 @@ std::optional<double> effective_timeout(const Options& options, bool windowed) {
 
 ParseOutcome parse_options(int argc, const char* const* argv, Options& options) {
   CLI::App app("Loupe: a convex-lens graphics demonstration on an emulated 1990s SVGA PC.", "loupe");
-  app.footer(footer_text);
+  app.footer(footer_text());
   app.get_formatter()->column_width(34);
 
   std::string adapter = "et4000";
@@ -180,9 +205,10 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
       ->check(validator(
           [](const std::string& v) {
             double n;
-            return bus_speed_by_name(lower(v)) != nullptr || (parse_seconds(v, n) && n > 0 && n <= 4000);
+            return bus_speed_by_name(lower(v)) != nullptr ||
+                   (parse_seconds(v, n) && n >= MIN_BUS_MB_PER_SECOND && n <= MAX_BUS_MB_PER_SECOND);
           },
-          "is not " + bus_names + " or a throughput in MB/s (up to 4000)"))
+          "is not " + bus_names + " or a throughput in MB/s (0.01 to 4000)"))
       ->group("Machine");
   std::string cpu_help = "the processor:";
   std::string cpu_names;
@@ -190,7 +216,9 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
     cpu_help += " " + std::string(processor.name) + " (" + std::string(processor.chip) + "),";
     cpu_names += std::string(cpu_names.empty() ? "" : ", ") + std::string(processor.name);
   }
-  cpu_help += " whose speed the program's own work costs emulated time at (default 486)";
+  cpu_help += " whose speed the program's own work costs emulated time at (default 486). With host and --speed max"
+              " every pass of the animation loop is computed, thousands for each retrace shown: a headless run goes"
+              " slower than real time and a window takes a whole core";
   app.add_option("--cpu", cpu, cpu_help)
       ->type_name("CPU")
       ->check(validator([](const std::string& v) { return processor_by_name(lower(v)) != nullptr; },
@@ -257,7 +285,8 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
       ->group("Output");
   app.add_option("--record-from", options.record_from, "start the recording at this moment of emulated time")
       ->type_name("SECONDS")
-      ->check(CLI::NonNegativeNumber.description(""))
+      ->check(validator([](const std::string& v) { double s; return parse_seconds(v, s); },
+                        "is not a number of seconds (0 or more)"))
       ->group("Output");
   app.add_option("--record-limit", options.record_limit_mb,
                  "the recording ends, complete, before it grows beyond this (default 100; 0: no limit)")
@@ -282,6 +311,12 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
       ->type_name("whole|sharp")
       ->check(CLI::IsMember({"whole", "sharp"}, CLI::ignore_case).description(""))
       ->group("Window");
+  app.add_option("--capture-dir", options.capture_dir,
+                 "where the window's screenshot and recording keys write (default: the directory loupe was "
+                 "started in)")
+      ->type_name("DIR")
+      ->check(CLI::ExistingDirectory.description(""))
+      ->group("Window");
   app.add_flag("--mouse-capture", options.mouse_capture, "grab the host mouse, move the emulated one relatively")
       ->group("Window");
   app.add_flag("--exit-at-end", options.exit_at_end,
@@ -302,7 +337,7 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
     return outcome;
   }
   if (version) {
-    outcome.message = "loupe " LOUPE_VERSION "\n";
+    outcome.message = "loupe " LOUPE_VERSION " (commit " LOUPE_COMMIT ", " LOUPE_BUILD_TYPE " build)\n";
     return outcome;
   }
 
@@ -359,6 +394,7 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
   options.dump_state = absolute(options.dump_state);
   options.record = absolute(options.record);
   options.data_dir = absolute(options.data_dir);
+  options.capture_dir = absolute(options.capture_dir);
 
   outcome.run = true;
   return outcome;

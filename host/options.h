@@ -39,6 +39,9 @@ struct Options {
   double record_from = 0.0;  // emulated second at which the recording starts
   uint32_t record_limit_mb = 100;  // the recording ends before it grows beyond this (0: no limit)
   std::string data_dir;
+  // Where the window's screenshot and recording keys write; empty: the directory loupe was
+  // started in.
+  std::string capture_dir;
   bool verbose = false;  // a status line on standard error
 
   // The window (used by a window frontend only).

@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <unordered_map>
 #include <vector>
+
+#include "host/output_file.h"
 
 namespace host {
 
@@ -36,16 +39,8 @@ std::vector<Output> outputs_of(const Options& options, const std::optional<Scrip
   return list;
 }
 
-// Why the file cannot be written, or an empty string when it can.
-std::string unwritable(const std::string& path) {
-  namespace fs = std::filesystem;
-  struct stat target {};
-  if (::stat(path.c_str(), &target) == 0) {
-    if (S_ISDIR(target.st_mode)) return "is a directory";
-    // A device or pipe is written in place; a file is replaced through its directory.
-    if (!S_ISREG(target.st_mode)) return ::access(path.c_str(), W_OK) == 0 ? "" : std::strerror(errno);
-  }
-  const fs::path directory = fs::path(path).parent_path();
+// Why a file in this directory cannot be written, or an empty string when it can.
+std::string unwritable_directory(const std::filesystem::path& directory) {
   struct stat folder {};
   if (::stat(directory.c_str(), &folder) != 0) return "the directory " + directory.string() + " does not exist";
   if (!S_ISDIR(folder.st_mode)) return directory.string() + " is not a directory";
@@ -55,34 +50,47 @@ std::string unwritable(const std::string& path) {
   return {};
 }
 
-// Whether the path is something other than a file (a device, a pipe), which outputs may share.
-bool is_special(const std::string& path) {
-  struct stat target {};
-  return ::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode);
-}
-
-// The file a path names, links followed as far as they lead.
-std::string same_file_key(const std::string& path) {
-  std::error_code error;
-  const auto resolved = std::filesystem::weakly_canonical(path, error);
-  return error ? path : resolved.string();
-}
-
 }  // namespace
 
+// Each output's file is found once (links followed, a dangling one to the file it would make) and
+// each directory looked at once; two outputs that reach one file, by the same name or through
+// links, are found through a set. A device or pipe is written in place and may be shared.
 bool check_output_paths(const Options& options, const std::optional<Script>& script, std::string& error) {
+  // The window's keys write into the capture directory: it is checked like an output's.
+  if (!options.capture_dir.empty() && ::access(options.capture_dir.c_str(), W_OK | X_OK) != 0) {
+    error = "loupe: --capture-dir " + options.capture_dir + ": cannot be written: " + std::strerror(errno) + "\n";
+    return false;
+  }
   const std::vector<Output> list = outputs_of(options, script);
+  std::unordered_map<std::string, std::string> directories;  // directory -> why it cannot be written
+  std::unordered_map<std::string, std::size_t> files;        // the file -> the output that writes it
   for (std::size_t i = 0; i < list.size(); ++i) {
-    if (const std::string why = unwritable(list[i].path); !why.empty()) {
-      error = "loupe: " + list[i].what + " " + list[i].path + ": " + why + "\n";
+    const Output& output = list[i];
+    const std::string target = output_target(output.path);
+    std::string why;
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) {
+      why = "is a directory";
+    } else if (exists && !S_ISREG(existing.st_mode)) {
+      if (::access(target.c_str(), W_OK) != 0) why = std::strerror(errno);
+    } else {
+      const std::filesystem::path directory = std::filesystem::path(target).parent_path();
+      const auto [place, fresh] = directories.try_emplace(directory.string());
+      if (fresh) place->second = unwritable_directory(directory);
+      why = place->second;
+    }
+    if (!why.empty()) {
+      error = "loupe: " + output.what + " " + output.path + ": " + why + "\n";
       return false;
     }
-    for (std::size_t j = 0; j < i && !is_special(list[i].path); ++j) {
-      if (same_file_key(list[i].path) == same_file_key(list[j].path)) {
-        error = "loupe: " + list[j].what + " and " + list[i].what + " both write " + list[i].path +
-                ": give each output a file of its own\n";
-        return false;
-      }
+    if (exists && !S_ISREG(existing.st_mode)) continue;
+    if (const auto [place, fresh] = files.try_emplace(target, i); !fresh) {
+      const Output& first = list[place->second];
+      const std::string how = first.path == output.path ? "" : " (" + first.path + " and " + output.path + " are one file)";
+      error = "loupe: " + first.what + " and " + output.what + " both write " + target + how +
+              ": give each output a file of its own\n";
+      return false;
     }
   }
   return true;

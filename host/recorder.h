@@ -1,6 +1,6 @@
 // Recordings of a run: the screen at every modelled refresh, timed by emulated time, as an
 // animated GIF (host/gif_recorder.h) or a lossless video (host/video_recorder.h), chosen by
-// the file's extension.
+// the file's extension (host/recorder_factory.h).
 #pragma once
 
 #include <cstdint>
@@ -34,9 +34,5 @@ class Recorder {
   // Ends without a file (the run is being abandoned).
   virtual void abandon() = 0;
 };
-
-// A recorder for the file's kind: a video for ".mkv", ".webm" and ".mp4" (any case), an animated
-// GIF for any other name.
-std::unique_ptr<Recorder> make_recorder(const std::string& path);
 
 }  // namespace host

@@ -4,8 +4,10 @@
 // A run ends when the program returns, when --timeout passes in emulated time, when a script
 // says quit, or when the frontend or a stop signal (headless) powers the machine off. The last
 // ones happen inside the frame hook, in the middle of the program: the run saves what was asked
-// for (screenshots, recording, state dump) and ends the process there with std::exit, since the
-// program cannot be unwound from outside. An output that cannot be written is left out whole,
+// for (screenshots, recording, state dump), stops the window, and unwinds the program's stack
+// back to execute(), which returns the status; the process then ends as from any return of
+// main, with no thread of its own still running. (The page, whose run stack cannot unwind,
+// ends the runtime there instead.) An output that cannot be written is left out whole,
 // named with its reason on standard error, and the exit status says so.
 #pragma once
 
@@ -47,6 +49,10 @@ class Run {
   void note_recording_limit();
   int finish(const RunEnd& end);
   [[noreturn]] void end_now(const RunEnd& end);
+  // What end_now throws through the program, with the status finish() gave.
+  struct CutOff {
+    int exit_status;
+  };
 
   const Options& options_;
   Frontend* frontend_;

@@ -92,6 +92,23 @@ ScreenImage text_image(const uint8_t* cells, uint16_t columns, uint16_t rows, in
   return image;
 }
 
+ScreenImage monitor_frame(const ScreenImage& image) {
+  if (image.width == MONITOR_WIDTH && image.height == MONITOR_HEIGHT) return image;
+  ScreenImage frame;
+  frame.width = MONITOR_WIDTH;
+  frame.height = MONITOR_HEIGHT;
+  frame.palette = image.palette;
+  frame.pixels.assign(static_cast<std::size_t>(MONITOR_WIDTH) * MONITOR_HEIGHT, 0);
+  if (image.width == 0 || image.height == 0) return frame;
+  uint8_t* out = frame.pixels.data();
+  for (int y = 0; y < MONITOR_HEIGHT; ++y) {
+    const int source_y = y * image.height / MONITOR_HEIGHT;
+    const uint8_t* row = image.pixels.data() + static_cast<std::size_t>(source_y) * image.width;
+    for (int x = 0; x < MONITOR_WIDTH; ++x) *out++ = row[x * image.width / MONITOR_WIDTH];
+  }
+  return frame;
+}
+
 ScreenImage capture_screen(TextBlink blink) {
   const pc::DisplayMode mode = pc::display_mode();
   if (mode.graphics) {

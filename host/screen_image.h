@@ -55,4 +55,11 @@ ScreenImage text_image(const uint8_t* cells, uint16_t columns, uint16_t rows, in
 // The emulated machine's screen now.
 ScreenImage capture_screen(TextBlink blink = {});
 
+// The monitor's 4:3 picture, the one size of every recording.
+constexpr int MONITOR_WIDTH = 640;
+constexpr int MONITOR_HEIGHT = 480;
+// The screen at MONITOR_WIDTH x MONITOR_HEIGHT as the monitor shows it: another size (the
+// 720 x 400 text modes, 320 x 200) is stretched by whole pixels; 640 x 480 stays as it is.
+ScreenImage monitor_frame(const ScreenImage& image);
+
 }  // namespace host

@@ -13,6 +13,9 @@ namespace host {
 namespace {
 
 constexpr double MAX_WAIT_SECONDS = 1'000'000;
+// The most a script may run for: the clock counts nanoseconds in 64 bits, and a timeout or a
+// screenshot moment is added to a script's time, so half the range (292 years) is the limit.
+constexpr uint64_t MAX_SCRIPT_NS = uint64_t{INT64_MAX};
 constexpr int MAX_MOUSE_COORDINATE = 32767;
 constexpr Key LEFT_SHIFT{0x2A, false};
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
@@ -62,7 +65,8 @@ class Compiler {
   explicit Compiler(Script& script) : script_(script) {}
 
   void set_line(int line) { line_ = line; }
-  void wait(uint64_t ns) { now_ += ns; }
+  // Saturates at the top of the clock's range: the caller refuses a script that reaches it.
+  void wait(uint64_t ns) { now_ = ns > UINT64_MAX - now_ ? UINT64_MAX : now_ + ns; }
   void key_bytes(const std::vector<uint8_t>& bytes) {
     for (const uint8_t byte : bytes) add(ScriptAction::key_byte).value = byte;
   }
@@ -246,7 +250,11 @@ bool parse_script(std::string_view text, Script& script, ScriptError& error) {
     const std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos || line[first] == '#') continue;
     compiler.set_line(line_number);
-    const std::string message = quit ? "nothing can follow quit" : compile_line(line, compiler, quit);
+    std::string message = quit ? "nothing can follow quit" : compile_line(line, compiler, quit);
+    if (message.empty() && compiler.now() > MAX_SCRIPT_NS) {
+      message = "the script's waits pass " + std::to_string(MAX_SCRIPT_NS / 1'000'000'000) +
+                " s of emulated time, the most the emulated clock can count";
+    }
     if (!message.empty()) {
       error = {line_number, message};
       script = Script{};

@@ -4,17 +4,22 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include <SDL_scancode.h>
 
+#include "app/observation.h"
 #include "host/bus_speeds.h"
 #include "host/png_writer.h"
+#include "host/recorder_factory.h"
 #include "host/screen_image.h"
 #include "host/screen_mouse.h"
+#include "host/sdl_display_faults.h"
 #include "host/script.h"
 #include "host/sdl_keymap.h"
 #include "host/status_line.h"
+#include "host/stop_signals.h"
 #include "host/text_blink.h"
 #include "platform/machine.h"
 
@@ -31,6 +36,11 @@ constexpr auto EVENT_POLL_INTERVAL = std::chrono::milliseconds(5);
 constexpr auto TITLE_INTERVAL = std::chrono::seconds(1);
 // How often the held last screen looks for the key or close that dismisses it.
 constexpr auto HOLD_POLL_INTERVAL = std::chrono::milliseconds(20);
+// How long the messages over the picture stay: news, news that asks for something, and a pause
+// (until it ends).
+constexpr uint32_t MESSAGE_MS = 3000;
+constexpr uint32_t WARNING_MS = 6000;
+constexpr uint32_t UNTIL_TAKEN_AWAY_MS = 24 * 3600 * 1000;
 
 bool same_screen(const ScreenImage& a, const ScreenImage& b) {
   return a.width == b.width && a.height == b.height && a.palette == b.palette && a.pixels == b.pixels;
@@ -50,7 +60,7 @@ std::filesystem::path next_free_name(const std::string& folder, unsigned& number
 
 }  // namespace
 
-SdlFrontend::SdlFrontend() : held_keys_(TAP_HOLD_NS, TAP_GAP_NS) {}
+SdlFrontend::SdlFrontend() = default;
 
 SdlFrontend::~SdlFrontend() { stop(); }
 
@@ -58,6 +68,7 @@ bool SdlFrontend::open(const Settings& settings, std::string& error) {
   stop();
   settings_ = settings;
   stopping_ = false;
+  window_gone_ = false;
   std::promise<std::string> opened;
   std::future<std::string> outcome = opened.get_future();
   thread_ = std::thread([this, opened = std::move(opened)]() mutable { run_window(settings_.window, opened); });
@@ -106,11 +117,19 @@ void SdlFrontend::run_window(const WindowSettings& settings, std::promise<std::s
     if (screen) window.present(*screen);
     window.pump_events();
     for (const auto& task : tasks) task(window);
+    const bool failed = display_fault() != DisplayFault::none;
     {
       std::lock_guard lock(mutex_);
       ++loops_;
+      window_gone_ = failed;
     }
     looped_.notify_all();
+    if (failed) {
+      // Nothing more goes to the display: the machine's thread is told, and the window is let go
+      // without a word to the display (SdlWindow leaves SDL's objects as they are).
+      post({Kind::display_fault});
+      break;
+    }
   }
   window.close();
 }
@@ -120,7 +139,7 @@ void SdlFrontend::settle() {
   if (!thread_.joinable()) return;
   const uint64_t target = loops_ + 2;  // the loop under way may have pumped before the call
   wake_.notify_one();
-  looped_.wait(lock, [&] { return loops_ >= target || stopping_; });
+  looped_.wait(lock, [&] { return loops_ >= target || stopping_ || window_gone_; });
 }
 
 void SdlFrontend::with_window(const std::function<void(SdlWindow&)>& task) {
@@ -128,7 +147,7 @@ void SdlFrontend::with_window(const std::function<void(SdlWindow&)>& task) {
   std::future<void> finished = done.get_future();
   {
     std::lock_guard lock(mutex_);
-    if (!thread_.joinable() || stopping_) return;
+    if (!thread_.joinable() || stopping_ || window_gone_) return;
     tasks_.push_back([&](SdlWindow& window) {
       task(window);
       done.set_value();
@@ -140,9 +159,12 @@ void SdlFrontend::with_window(const std::function<void(SdlWindow&)>& task) {
 
 void SdlFrontend::start() {
   close_requests_ = 0;
+  power_off_reason_.clear();
   quit_requested_ = screenshot_wanted_ = handed_ = fast_forward_ = false;
   held_input_.clear();
+  held_keys_ = HeldKeys();
   screens_handed_ = title_mark_handed_ = 0;
+  title_mark_frames_ = observe_system().lens_frames_shown;
   title_mark_emulated_ = pc::now_ns();
   title_mark_host_ = std::chrono::steady_clock::now();
   figures_.clear();
@@ -155,9 +177,9 @@ bool SdlFrontend::paused() {
 }
 
 void SdlFrontend::key(int code, bool down, uint64_t now) {
-  held_keys_.key(code, down, pc_key_bytes(code, down), now, [](const std::vector<uint8_t>& bytes) {
+  held_keys_.press(code, down, [bytes = pc_key_bytes(code, down)] {
     for (const uint8_t byte : bytes) pc::keyboard_byte(byte);
-  });
+  }, now, pc::counters().clock_reads);
 }
 
 bool SdlFrontend::take_input(bool in_pause) {
@@ -171,8 +193,10 @@ bool SdlFrontend::take_input(bool in_pause) {
   // One moment for the whole batch (sending a byte lets a little emulated time pass), so keys
   // that came together keep their order when they are held back.
   const uint64_t now = pc::now_ns();
+  const uint64_t reads = pc::counters().clock_reads;
   for (const HostInput& in : input) {
-    if (in_pause && in.kind != HostInput::Kind::action && in.kind != HostInput::Kind::quit) {
+    if (in_pause && in.kind != HostInput::Kind::action && in.kind != HostInput::Kind::quit &&
+        in.kind != HostInput::Kind::display_fault) {
       // Keys and mouse wait for the machine to run again; so does a close, which resumes it
       // (the program is to see the Escape and open its dialog).
       held_input_.push_back(in);
@@ -184,19 +208,33 @@ bool SdlFrontend::take_input(bool in_pause) {
     }
     switch (in.kind) {
       case HostInput::Kind::key: key(in.a, in.b != 0, now); break;
-      case HostInput::Kind::mouse_place: place_mouse_on_picture(in.a, in.b); break;
-      case HostInput::Kind::mouse_motion: pc::mouse_motion(in.a, in.b); break;
-      case HostInput::Kind::mouse_buttons: pc::mouse_buttons(static_cast<uint8_t>(in.a)); break;
+      // Motion waits behind a button's release kept back, so a click lands where it was made.
+      case HostInput::Kind::mouse_place:
+        held_keys_.other([x = in.a, y = in.b] { place_mouse_on_picture(x, y); }, now, reads);
+        break;
+      case HostInput::Kind::mouse_motion:
+        held_keys_.other([dx = in.a, dy = in.b] { pc::mouse_motion(dx, dy); }, now, reads);
+        break;
+      case HostInput::Kind::mouse_buttons:
+        held_keys_.buttons(static_cast<uint8_t>(in.a), [](uint8_t mask) { pc::mouse_buttons(mask); }, now, reads);
+        break;
       case HostInput::Kind::action: act(static_cast<HostAction>(in.a), in.b != 0); break;
       case HostInput::Kind::close:
-        // The first close types Escape as a tap, so that the program's once-a-frame look at
-        // its key table sees it.
+        // The first close types Escape, held as a quick press is, so that the program's
+        // once-a-frame look at its key table sees it.
         if (++close_requests_ == 1) {
           key(SDL_SCANCODE_ESCAPE, true, now);
           key(SDL_SCANCODE_ESCAPE, false, now);
+          show_message({"Closing typed Escape for the program (its exit dialog opens).",
+                        "Close the window again to power the machine off."},
+                       WARNING_MS);
         }
         break;
       case HostInput::Kind::quit: quit_requested_ = true; break;
+      case HostInput::Kind::display_fault:
+        quit_requested_ = true;
+        power_off_reason_ = describe_display_fault(display_fault());
+        break;
     }
   }
   return close_requests_ < 2 && !quit_requested_;
@@ -240,6 +278,7 @@ void SdlFrontend::step_speed(int direction) {
   if (!chosen) return;
   pc::set_bus_speed(chosen->video_bus_bytes_per_second, chosen->port_access_ns);
   std::fprintf(stderr, "loupe: %s\n", describe_machine(pc::profile()).c_str());
+  show_message({std::string(direction > 0 ? "Faster: " : "Slower: ") + describe_machine(pc::profile())}, MESSAGE_MS);
   update_title(true);
 }
 
@@ -253,6 +292,7 @@ void SdlFrontend::toggle_recording() {
   std::string error;
   if (!recorder->open(path.string(), error)) {
     std::fprintf(stderr, "loupe: recording %s: %s; the file was not written\n", path.string().c_str(), error.c_str());
+    show_message({"Recording not started: " + error, path.string()}, WARNING_MS);
     output_failed_ = true;
     return;
   }
@@ -260,6 +300,8 @@ void SdlFrontend::toggle_recording() {
   recording_ = std::move(recorder);
   last_recording_ = path.string();
   std::fprintf(stderr, "loupe: recording to %s\n", last_recording_.c_str());
+  show_message({"Recording to " + last_recording_, std::string(hotkey_keys(HostAction::record)) + " stops it"},
+               MESSAGE_MS);
   update_title(true);
 }
 
@@ -268,12 +310,23 @@ void SdlFrontend::stop_recording() {
   std::string error;
   if (recording_->close(pc::now_ns(), error)) {
     std::fprintf(stderr, "loupe: recording %s written\n", last_recording_.c_str());
+    show_message({"Recording saved: " + last_recording_}, MESSAGE_MS);
   } else {
     std::fprintf(stderr, "loupe: recording %s: %s; the file was not written\n", last_recording_.c_str(), error.c_str());
+    show_message({"Recording not saved: " + error, last_recording_}, WARNING_MS);
     output_failed_ = true;
   }
   recording_.reset();
   update_title(true);
+}
+
+void SdlFrontend::show_message(std::vector<std::string> lines, uint32_t shown_ms) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    tasks_.push_back([lines = std::move(lines), shown_ms](SdlWindow& window) { window.show_panel(lines, shown_ms); });
+  }
+  wake_.notify_one();
 }
 
 void SdlFrontend::set_window_title(const std::string& title) {
@@ -287,14 +340,21 @@ void SdlFrontend::update_title(bool now) {
   if (host_now - title_mark_host_ >= TITLE_INTERVAL) {
     const double host_seconds = std::chrono::duration<double>(host_now - title_mark_host_).count();
     const double emulated_seconds = static_cast<double>(pc::now_ns() - title_mark_emulated_) / 1e9;
-    char figures[64];
-    std::snprintf(figures, sizeof figures, "%.0f frames/s, %.2fx",
-                  static_cast<double>(screens_handed_ - title_mark_handed_) / host_seconds,
+    // The frames the program itself drew (the demonstration's views) per emulated second: how
+    // fast it runs on this machine, whatever the host shows of it. The playground counts none.
+    const uint32_t frames = observe_system().lens_frames_shown;
+    char figures[80] = {};
+    if (frames != 0 && emulated_seconds > 0) {
+      std::snprintf(figures, sizeof figures, "%.1f frames/s, ",
+                    static_cast<double>(frames - title_mark_frames_) / emulated_seconds);
+    }
+    std::snprintf(figures + std::strlen(figures), sizeof figures - std::strlen(figures), "%.2fx real time",
                   emulated_seconds / host_seconds);
     figures_ = figures;
     title_mark_host_ = host_now;
     title_mark_emulated_ = pc::now_ns();
     title_mark_handed_ = screens_handed_;
+    title_mark_frames_ = frames;
     now = true;
   }
   if (!now) return;
@@ -324,13 +384,17 @@ void SdlFrontend::wait_while_paused() {
     if (!pause_requested_) return;
   }
   update_title(true);
+  show_message({"Paused: the emulated clock stands still.",
+                std::string(hotkey_keys(HostAction::pause)) + " resumes; the window's keys still act."},
+               UNTIL_TAKEN_AWAY_MS);
   while (true) {
     {
       std::unique_lock lock(mutex_);
       holding_ = true;
       input_ready_.wait_for(lock, std::chrono::milliseconds(100),
                             [this] { return !pause_requested_ || stopping_ || !input_.empty(); });
-      const bool resume = !pause_requested_ || stopping_;
+      // A stop signal ends the pause: the run powers the machine off at this retrace.
+      const bool resume = !pause_requested_ || stopping_ || stop_signal() != 0;
       holding_ = !resume;
       if (resume) break;
     }
@@ -342,11 +406,13 @@ void SdlFrontend::wait_while_paused() {
       take_screenshot(capture_screen(text_blink_at_frame(pc::counters().retraces)));
     }
   }
+  show_message({"Resumed"}, MESSAGE_MS / 2);
   // The host time of the pause is not caught up.
   pc::set_time_rate(fast_forward_ ? 0.0 : 1.0);
   title_mark_host_ = std::chrono::steady_clock::now();
   title_mark_emulated_ = pc::now_ns();
   title_mark_handed_ = screens_handed_;
+  title_mark_frames_ = observe_system().lens_frames_shown;
   update_title(true);
 }
 
@@ -355,9 +421,7 @@ FrameResult SdlFrontend::frame() {
   wait_while_paused();
   if (quit_requested_) return FrameResult::power_off;
   if (!held_input_.empty() && !take_input(false)) return FrameResult::power_off;
-  held_keys_.due(pc::now_ns(), [](const std::vector<uint8_t>& bytes) {
-    for (const uint8_t byte : bytes) pc::keyboard_byte(byte);
-  });
+  held_keys_.due(pc::now_ns(), pc::counters().clock_reads);
 
   const auto now = std::chrono::steady_clock::now();
   const bool handover_due = !handed_ || now - last_handed_ >= MIN_HANDOVER_INTERVAL;
@@ -391,8 +455,13 @@ FrameResult SdlFrontend::frame() {
   return FrameResult::carry_on;
 }
 
+bool SdlFrontend::display_lost() const { return display_fault() == DisplayFault::lost; }
+
 void SdlFrontend::hold_last_screen() {
-  if (!thread_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    if (!thread_.joinable() || window_gone_) return;
+  }
   const std::string title = settings_.window.title + " - ended: press a key or close the window";
   with_window([&title](SdlWindow& window) { window.set_title(title); });
   {
@@ -413,11 +482,19 @@ void SdlFrontend::hold_last_screen() {
         const bool key_down = in.kind == HostInput::Kind::key && in.b != 0;
         const bool click = in.kind == HostInput::Kind::mouse_buttons && in.a != 0;
         if (key_down || click || in.kind == HostInput::Kind::close || in.kind == HostInput::Kind::quit) dismissed = true;
+        if (in.kind == HostInput::Kind::display_fault) {
+          std::fprintf(stderr, "loupe: %s: the window is closed\n", describe_display_fault(display_fault()).c_str());
+          dismissed = true;
+        }
       }
       input_.clear();
       if (!dismissed && frame / 8 != shown_frame / 8) next_screen_ = capture_screen(text_blink_at_frame(frame));
     }
     if (dismissed) return;
+    if (const int signal = stop_signal(); signal != 0) {
+      std::fprintf(stderr, "loupe: %s: the window is closed\n", stop_signal_name(signal).c_str());
+      return;
+    }
     shown_frame = frame;
     wake_.notify_one();
     std::this_thread::sleep_for(HOLD_POLL_INTERVAL);
@@ -441,8 +518,10 @@ void SdlFrontend::take_screenshot(const ScreenImage& image) {
   if (write_png(path.string(), image, error)) {
     last_screenshot_ = path.string();
     std::fprintf(stderr, "loupe: screenshot %s\n", last_screenshot_.c_str());
+    show_message({"Screenshot saved: " + last_screenshot_}, MESSAGE_MS);
   } else {
     std::fprintf(stderr, "loupe: screenshot %s: %s; the file was not written\n", path.string().c_str(), error.c_str());
+    show_message({"Screenshot not saved: " + error, path.string()}, WARNING_MS);
     output_failed_ = true;
   }
 }
@@ -459,7 +538,8 @@ SdlFrontend::Settings sdl_frontend_settings(const Options& options) {
   profile.real_time = options.real_time.value_or(true);
   settings.window.title = "Loupe - " + describe_machine(profile);
   std::error_code error;
-  settings.screenshot_dir = std::filesystem::current_path(error).string();
+  settings.screenshot_dir =
+      options.capture_dir.empty() ? std::filesystem::current_path(error).string() : options.capture_dir;
   return settings;
 }
 

@@ -8,10 +8,13 @@
 // touches the machine. A screen, palette and cursor unchanged since the last one are not handed
 // over at all, so a still picture costs the host next to nothing.
 //
-// Keys reach the machine held for at least a tap's time (host/held_keys.h). Closing the window
+// Quick presses of keys and buttons are held for the program's poll (host/held_keys.h). Closing the window
 // the first time is the user asking the program to end: the frontend types Escape, which is how
 // the demonstration is left. Closing it again powers the machine off: the run saves what was
-// asked for and ends. Ctrl+C in the terminal and SIGTERM power it off at once.
+// asked for and ends. Ctrl+C in the terminal and SIGTERM power it off at once (host/stop_signals.h).
+// So does a display that goes away or a window destroyed by another program
+// (host/sdl_display_faults.h): the window's thread stops at once, touching the display no more,
+// and the run says why on standard error.
 //
 // The hotkeys (host/hotkeys.h) that reach the machine's side: pause (the machine's thread waits
 // inside the frame hook, so emulated time stands still), fast-forward while held, the video bus
@@ -59,6 +62,8 @@ class SdlFrontend final : public Frontend {
   void hold_last_screen() override;
   void end_outputs() override { stop_recording(); }
   bool output_failed() const override { return output_failed_; }
+  std::string power_off_reason() const override { return power_off_reason_; }
+  bool display_lost() const override;
   void stop() override;
 
   // Waits until the window has taken every host event that was waiting when this was called
@@ -85,7 +90,7 @@ class SdlFrontend final : public Frontend {
  private:
   // What the window gathered from the host, for the machine's thread to hand on.
   struct HostInput {
-    enum class Kind : uint8_t { key, mouse_place, mouse_motion, mouse_buttons, action, close, quit };
+    enum class Kind : uint8_t { key, mouse_place, mouse_motion, mouse_buttons, action, close, quit, display_fault };
     Kind kind;
     int a = 0, b = 0;
   };
@@ -103,6 +108,8 @@ class SdlFrontend final : public Frontend {
   void stop_recording();
   void update_title(bool now);
   void set_window_title(const std::string& title);
+  // A message over the picture (SdlWindow::show_panel) for `shown_ms` of host time.
+  void show_message(std::vector<std::string> lines, uint32_t shown_ms);
   void take_screenshot(const ScreenImage& image);
 
   Settings settings_;
@@ -120,10 +127,12 @@ class SdlFrontend final : public Frontend {
   bool stopping_ = false;
   bool pause_requested_ = false;  // the pause hotkey's state
   bool holding_ = false;          // the machine's thread waits in the pause
+  bool window_gone_ = false;      // the display or the window failed: the window's thread ended
 
   // The machine's thread only.
   unsigned close_requests_ = 0;
   bool quit_requested_ = false;
+  std::string power_off_reason_;  // why the window powered the machine off, when not asked to
   bool screenshot_wanted_ = false;
   bool fast_forward_ = false;
   std::vector<HostInput> held_input_;  // what came during a pause, for when it ends
@@ -142,7 +151,8 @@ class SdlFrontend final : public Frontend {
   std::chrono::steady_clock::time_point title_mark_host_{};
   uint64_t title_mark_emulated_ = 0;
   uint64_t title_mark_handed_ = 0;
-  std::string figures_;  // "57 frames/s, 1.00x"
+  uint32_t title_mark_frames_ = 0;  // the demonstration's frames (app/observation.h)
+  std::string figures_;  // "7.0 frames/s, 1.00x real time"
   std::string title_;
 };
 

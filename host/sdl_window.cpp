@@ -10,7 +10,10 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 
+#include "host/message_panel.h"
+#include "host/sdl_display_faults.h"
 #include "host/sdl_keymap.h"
 
 namespace host {
@@ -73,8 +76,21 @@ constexpr std::array hotkey_bindings = {
     HotkeyBinding{SDL_SCANCODE_F12, false, true, HostAction::fast_forward},
 };
 
-// How long Ctrl+F1 shows the hotkeys in the title.
-constexpr Uint32 HELP_SHOWN_MS = 8000;
+// How long Ctrl+F1 shows the hotkeys over the picture.
+constexpr Uint32 HELP_SHOWN_MS = 10000;
+
+// The help panel: each key and what it does, and the close that powers off.
+std::vector<std::string> help_lines() {
+  std::vector<std::string> lines{"The window's keys (every other key is the program's):"};
+  const std::string keys = hotkey_lines(0);
+  for (std::size_t at = 0; at < keys.size();) {
+    const std::size_t end = keys.find('\n', at);
+    lines.push_back(keys.substr(at, end - at));
+    at = end + 1;
+  }
+  lines.push_back("Closing the window types Escape; closing it again powers off.");
+  return lines;
+}
 
 struct SdlWindow::State {
   WindowSettings settings;
@@ -94,16 +110,29 @@ struct SdlWindow::State {
   uint8_t buttons = 0;
   // Relative motion not yet a whole picture pixel.
   double motion_carry_x = 0, motion_carry_y = 0;
-  Uint32 help_until = 0;  // SDL ticks until which the title shows the hotkeys
+  // The panel over the picture: its lines, their texture, until when (SDL ticks) it shows, and
+  // whether it is the help.
+  std::vector<std::string> panel_lines;
+  SDL_Texture* panel_texture = nullptr;
+  int panel_w = 0, panel_h = 0;
+  Uint32 panel_until = 0;
+  bool help_shown = false;
   uint64_t presents = 0, redraws = 0;
 
   // The window goes and the host's mouse comes back. SDL's video itself stays up until the
   // process ends: shutting it down would only unload the display libraries it opened (and
   // leave their allocations to look lost), and the next window would load them again.
   ~State() {
+    // On a display that is gone (or with a window that is), SDL's objects are left as they are:
+    // freeing them would talk to the display.
+    if (display_fault() != DisplayFault::none) {
+      SDL_TLSCleanup();
+      return;
+    }
     if (grabbed) SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_ShowCursor(SDL_ENABLE);
     if (texture) SDL_DestroyTexture(texture);
+    if (panel_texture) SDL_DestroyTexture(panel_texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     // What the window left in the queue is no concern of the next one.
@@ -119,7 +148,6 @@ struct SdlWindow::State {
   }
 
   std::string full_title() const {
-    if (help_until != 0) return "Loupe keys: " + hotkey_summary();
     std::string title = settings.title;
     if (grabbed) title += " - " + std::string(hotkey_keys(HostAction::mouse_capture)) + " releases the mouse";
     return title;
@@ -172,8 +200,12 @@ struct SdlWindow::State {
       case HostAction::fullscreen: toggle_fullscreen(); break;
       case HostAction::mouse_capture: grab(!grabbed); break;
       case HostAction::help:
-        help_until = std::max<Uint32>(SDL_GetTicks() + HELP_SHOWN_MS, 1);
-        update_title();
+        if (help_shown) {
+          set_panel({}, 0);
+        } else {
+          set_panel(help_lines(), HELP_SHOWN_MS);
+          help_shown = true;
+        }
         break;
       default:
         if (input.action) input.action(action, true);
@@ -279,20 +311,62 @@ struct SdlWindow::State {
     redraw();
   }
 
+  void set_panel(const std::vector<std::string>& lines, Uint32 shown_ms) {
+    if (panel_texture) SDL_DestroyTexture(panel_texture);
+    panel_texture = nullptr;
+    panel_lines = lines;
+    panel_until = 0;
+    help_shown = false;
+    const MessagePanel panel = draw_message_panel(lines);
+    if (panel.width > 0) {
+      panel_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, panel.width,
+                                        panel.height);
+      if (panel_texture) {
+        SDL_UpdateTexture(panel_texture, nullptr, panel.argb.data(), panel.width * 4);
+        SDL_SetTextureBlendMode(panel_texture, SDL_BLENDMODE_BLEND);
+        panel_w = panel.width;
+        panel_h = panel.height;
+        panel_until = std::max<Uint32>(SDL_GetTicks() + shown_ms, 1);
+      }
+    }
+    redraw();
+  }
+
   void redraw() {
     draw();
     SDL_RenderPresent(renderer);
     ++redraws;
   }
 
-  // The picture into the texture through its palette, each pixel repeated by the prescale (the
-  // sharp fit's first step, done here so that every renderer shows it alike).
+  // The whole factors by which the texture repeats each screen pixel. A whole-multiple placement
+  // is enlarged here in full, so that the renderer only copies the texture 1:1 (a stretch by
+  // the software renderer costs more than this fill); the sharp fit's prescale is its first step,
+  // done here so that every renderer shows it alike.
+  // Up to a texture of MAX_FILLED_SIDE on each side: larger ones cost more memory than the
+  // renderer's stretch costs time, and not every renderer takes them.
+  static std::pair<int, int> fill_factors(const Placement& placement, const ScreenImage& image) {
+    constexpr int MAX_FILLED_SIDE = 4096;
+    if (placement.whole_multiple && image.width > 0 && image.height > 0 && placement.rect.w <= MAX_FILLED_SIDE &&
+        placement.rect.h <= MAX_FILLED_SIDE) {
+      return {std::max(1, placement.rect.w / image.width), std::max(1, placement.rect.h / image.height)};
+    }
+    return {placement.prescale_x, placement.prescale_y};
+  }
+
+  // The picture into the texture through its palette, each pixel repeated by the fill factors.
   void fill(int prescale_x, int prescale_y) {
     const int w = shown.width * prescale_x, h = shown.height * prescale_y;
     if (!texture || texture_w != shown.width || texture_h != shown.height || filled_x != prescale_x ||
         filled_y != prescale_y) {
       if (texture) SDL_DestroyTexture(texture);
-      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      // The window's own format where the fill's pixels (0xFFRRGGBB) suit it, and no blending:
+      // the software renderer then copies the texture into the window's framebuffer without
+      // converting a pixel.
+      const Uint32 format = SDL_GetWindowPixelFormat(window);
+      const Uint32 texture_format = format == SDL_PIXELFORMAT_ARGB8888 ? format : Uint32{SDL_PIXELFORMAT_RGB888};
+      texture = SDL_CreateTexture(renderer, texture_format,
+                                  SDL_TEXTUREACCESS_STREAMING, w, h);
+      if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
       texture_w = texture ? shown.width : 0;
       texture_h = texture ? shown.height : 0;
       filled_x = prescale_x;
@@ -312,9 +386,15 @@ struct SdlWindow::State {
       auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
                                               static_cast<std::ptrdiff_t>(y) * prescale_y * pitch);
       uint32_t* out = row;
-      for (int x = 0; x < shown.width; ++x) {
-        const uint32_t colour = colours[source[x]];
-        for (int k = 0; k < prescale_x; ++k) *out++ = colour;
+      if (prescale_x == 1) {
+        for (int x = 0; x < shown.width; ++x) out[x] = colours[source[x]];
+      } else if (prescale_x == 2) {
+        for (int x = 0; x < shown.width; ++x) out[2 * x] = out[2 * x + 1] = colours[source[x]];
+      } else {
+        for (int x = 0; x < shown.width; ++x) {
+          const uint32_t colour = colours[source[x]];
+          for (int k = 0; k < prescale_x; ++k) *out++ = colour;
+        }
       }
       for (int k = 1; k < prescale_y; ++k) {
         std::memcpy(reinterpret_cast<uint8_t*>(row) + static_cast<std::ptrdiff_t>(k) * pitch, row,
@@ -328,15 +408,29 @@ struct SdlWindow::State {
     int dw = 0, dh = 0;
     SDL_GetRendererOutputSize(renderer, &dw, &dh);
     placement = shown.width > 0 ? place_screen(shown.width, shown.height, dw, dh, settings.fit) : Placement{};
-    if (shown.width > 0 && (placement.prescale_x != filled_x || placement.prescale_y != filled_y || !texture)) {
-      fill(placement.prescale_x, placement.prescale_y);
+    const auto [factor_x, factor_y] = fill_factors(placement, shown);
+    if (shown.width > 0 && (factor_x != filled_x || factor_y != filled_y || !texture)) fill(factor_x, factor_y);
+    // The borders black; a picture that covers the whole window leaves none.
+    const PixelRect& r = placement.rect;
+    if (!texture || r.x > 0 || r.y > 0 || r.x + r.w < dw || r.y + r.h < dh) {
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      SDL_RenderClear(renderer);
     }
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
     if (!texture) return;
     SDL_SetTextureScaleMode(texture, placement.whole_multiple ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     const SDL_Rect destination{placement.rect.x, placement.rect.y, placement.rect.w, placement.rect.h};
     SDL_RenderCopy(renderer, texture, nullptr, &destination);
+    draw_panel();
+  }
+
+  // The panel at the picture's top left, in whole multiples as the picture is enlarged.
+  void draw_panel() {
+    if (!panel_texture) return;
+    const int scale = std::max(1, placement.rect.h / BASE_HEIGHT);
+    SDL_SetTextureScaleMode(panel_texture, SDL_ScaleModeNearest);
+    const SDL_Rect where{placement.rect.x + PANEL_PADDING * scale, placement.rect.y + PANEL_PADDING * scale,
+                         panel_w * scale, panel_h * scale};
+    SDL_RenderCopy(renderer, panel_texture, nullptr, &where);
   }
 };
 
@@ -354,9 +448,11 @@ bool SdlWindow::open(const WindowSettings& settings, WindowInput input, std::str
   // as shared memory; left to itself SDL would copy that framebuffer through an OpenGL texture,
   // which without a graphics card (Mesa's llvmpipe) costs the host several times more.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-  // Closing the window is a window event of its own; a quit event then comes only from
-  // Ctrl+C or SIGTERM, which SDL turns into one.
+  // Closing the window is a window event of its own. Ctrl+C, SIGTERM and the other stop signals
+  // are the run's (host/stop_signals.h), which powers the machine off and says so: SDL does not
+  // turn them into a quit event.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // SDL_VIDEODRIVER names another driver than the one up from an earlier window: start afresh.
   const char* driver = SDL_getenv("SDL_VIDEODRIVER");
   const char* current = SDL_GetCurrentVideoDriver();
@@ -410,6 +506,7 @@ bool SdlWindow::open(const WindowSettings& settings, WindowInput input, std::str
   } else {
     state->grab(true);
   }
+  watch_display_faults(state->window);
   state->update_title();
   state->draw();
   SDL_RenderPresent(state->renderer);
@@ -429,7 +526,8 @@ void SdlWindow::present(const ScreenImage& image) {
   int dw = 0, dh = 0;
   SDL_GetRendererOutputSize(s.renderer, &dw, &dh);
   const Placement placement = place_screen(image.width, image.height, dw, dh, s.settings.fit);
-  s.fill(placement.prescale_x, placement.prescale_y);
+  const auto [factor_x, factor_y] = State::fill_factors(placement, image);
+  s.fill(factor_x, factor_y);
   s.draw();
   SDL_RenderPresent(s.renderer);
 }
@@ -437,10 +535,7 @@ void SdlWindow::present(const ScreenImage& image) {
 void SdlWindow::pump_events() {
   if (!state_) return;
   State& s = *state_;
-  if (s.help_until != 0 && SDL_TICKS_PASSED(SDL_GetTicks(), s.help_until)) {
-    s.help_until = 0;
-    s.update_title();
-  }
+  if (s.panel_until != 0 && SDL_TICKS_PASSED(SDL_GetTicks(), s.panel_until)) s.set_panel({}, 0);
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
@@ -453,6 +548,7 @@ void SdlWindow::pump_events() {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: s.on_button(event.button); break;
       case SDL_WINDOWEVENT: s.on_window(event.window); break;
+      case SDL_SYSWMEVENT: note_window_system_event(event); break;
       default: break;
     }
   }
@@ -474,11 +570,13 @@ bool SdlWindow::fullscreen() const {
 
 bool SdlWindow::mouse_grabbed() const { return state_ && state_->grabbed; }
 
-void SdlWindow::set_mouse_captured(bool captured) {
-  if (state_) state_->grab(captured);
+std::string SdlWindow::title() const { return state_ ? state_->full_title() : std::string(); }
+
+void SdlWindow::show_panel(const std::vector<std::string>& lines, uint32_t shown_ms) {
+  if (state_) state_->set_panel(lines, shown_ms);
 }
 
-std::string SdlWindow::title() const { return state_ ? state_->full_title() : std::string(); }
+std::vector<std::string> SdlWindow::panel() const { return state_ ? state_->panel_lines : std::vector<std::string>{}; }
 
 uint64_t SdlWindow::presents() const { return state_ ? state_->presents : 0; }
 

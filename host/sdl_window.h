@@ -69,15 +69,18 @@ class SdlWindow {
   // here (fullscreen, mouse capture and help handled at once, the others as actions).
   void pump_events();
 
-  // The title (the window adds the mouse's release key while it holds the mouse, and shows the
-  // hotkeys instead for a few seconds after Ctrl+F1).
+  // The title (the window adds the mouse's release key while it holds the mouse).
   void set_title(const std::string& title);
   std::string title() const;
+  // Lines of text in a panel over the picture's top left corner (host/message_panel.h), for
+  // `shown_ms` of host time or until the next panel; no lines take the panel away. Ctrl+F1 shows
+  // the window's keys in it, and takes them away again.
+  void show_panel(const std::vector<std::string>& lines, uint32_t shown_ms);
+  // The lines the panel shows now (none when it is not shown).
+  std::vector<std::string> panel() const;
   void toggle_fullscreen();
   bool fullscreen() const;
   bool mouse_grabbed() const;
-  // Grabs the mouse (relative motion), or gives it back to the desktop.
-  void set_mouse_captured(bool captured);
   // Pictures presented since the window opened, and draws of the last one again (expose, resize).
   uint64_t presents() const;
   uint64_t redraws() const;

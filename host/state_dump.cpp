@@ -122,6 +122,7 @@ nlohmann::json describe_state(const RunEnd& end) {
                       {"real_time", profile.real_time},
                       {"video_bus_bytes_per_second", profile.video_bus_bytes_per_second}};
   state["service_flags"] = system.service_flags;
+  state["lens_frames_shown"] = system.lens_frames_shown;
   state["dac_is_start_palette"] = std::memcmp(pc::dac(), pc::power_on_dac(), 768) == 0;
   state["vectors_restored"] = pc::vectors_as_at_power_on();
   nlohmann::json blocks = nlohmann::json::array();

@@ -14,7 +14,9 @@ namespace host {
 namespace {
 
 constexpr double TIMER_HZ = 1193182.0 / 65536.0;
-constexpr auto LINE_INTERVAL = std::chrono::seconds(1);
+// A line for every emulated second: a headless run in virtual time, which goes much faster than
+// the host's clock, tells each of its seconds too, and a paused window tells none.
+constexpr uint64_t LINE_INTERVAL_NS = 1'000'000'000;
 
 std::string megabytes(uint32_t bytes_per_second) {
   char text[32];
@@ -80,7 +82,7 @@ bool StatusLine::picture_changed() {
 
 void StatusLine::frame(Clock::time_point host_now) {
   if (picture_changed()) ++drawn_;
-  if (host_now - last_line_.host < LINE_INTERVAL) return;
+  if (pc::now_ns() - last_line_.emulated_ns < LINE_INTERVAL_NS) return;
   const Mark now = mark(host_now);
   std::fprintf(out_, "loupe: %s\n", format(figures(last_line_, now), machine_).c_str());
   last_line_ = now;

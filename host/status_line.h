@@ -1,5 +1,5 @@
-// --verbose: a status line on standard error, once a second of host time and at the end of the
-// run: how many frames a second the program draws, timer ticks per drawn frame, the display's
+// --verbose: a status line on standard error, once a second of emulated time and at the end of
+// the run: how many frames a second the program draws, timer ticks per drawn frame, the display's
 // refresh, emulated against host time, and the machine profile.
 #pragma once
 

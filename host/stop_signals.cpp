@@ -23,6 +23,13 @@ struct Temporary {
 };
 std::array<Temporary, 8> temporaries;
 
+constexpr std::array named_signals{
+    std::pair{SIGHUP, "SIGHUP"},   std::pair{SIGINT, "SIGINT"},       std::pair{SIGTERM, "SIGTERM"},
+    std::pair{SIGUSR1, "SIGUSR1"}, std::pair{SIGUSR2, "SIGUSR2"},     std::pair{SIGALRM, "SIGALRM"},
+    std::pair{SIGVTALRM, "SIGVTALRM"}, std::pair{SIGPROF, "SIGPROF"}, std::pair{SIGXCPU, "SIGXCPU"},
+    std::pair{SIGIO, "SIGIO"},
+};
+
 void on_stop_signal(int signal) {
   if (received == 0) {
     received = signal;
@@ -42,16 +49,23 @@ void catch_stop_signals() {
   action.sa_handler = on_stop_signal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  for (const auto& [signal, name] : named_signals) sigaction(signal, &action, nullptr);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaction(signal, &action, nullptr);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
+  sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 int stop_signal() { return received; }
 
-const char* stop_signal_name(int signal) {
-  if (signal == SIGINT) return "SIGINT";
-  if (signal == SIGTERM) return "SIGTERM";
-  return "a signal";
+std::string stop_signal_name(int signal) {
+  for (const auto& [number, name] : named_signals) {
+    if (number == signal) return name;
+  }
+  if (signal >= SIGRTMIN && signal <= SIGRTMAX) return "SIGRTMIN+" + std::to_string(signal - SIGRTMIN);
+  return "signal " + std::to_string(signal);
 }
 
 int register_temporary(const std::string& path) {

@@ -25,8 +25,8 @@
 
 namespace host {
 
-constexpr int VIDEO_WIDTH = 640;
-constexpr int VIDEO_HEIGHT = 480;
+constexpr int VIDEO_WIDTH = MONITOR_WIDTH;
+constexpr int VIDEO_HEIGHT = MONITOR_HEIGHT;
 
 // What a video file's extension asks for.
 struct VideoFormat {

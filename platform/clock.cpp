@@ -9,12 +9,14 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/devices.h"
+#include "platform/clock.h"
+#include "platform/interrupt_controller.h"
+#include "platform/interrupts.h"
+#include "platform/owner.h"
+#include "platform/video/video.h"
 
 namespace pc {
 namespace dev {
-
-Clock clock;
 
 namespace {
 
@@ -67,18 +69,17 @@ void skip_to(uint64_t moment) {
 void start_frame(uint64_t at) {
   clock.frame_start = at;
   clock.next_frame = at + clock.frame_period;
-  ++host.counters.retraces;
-  if (host.frame_hook && !host.in_frame_hook) {
-    host.in_frame_hook = true;
-    host.frame_hook();
-    host.in_frame_hook = false;
+  ++owner.counters.retraces;
+  if (owner_hooks.frame_hook && !owner.in_frame_hook) {
+    owner.in_frame_hook = true;
+    owner_hooks.frame_hook();
+    owner.in_frame_hook = false;
   }
 }
 
 }  // namespace
 
-void reset_clock() {
-  clock = {};
+void start_clock() {
   clock.tick_index = 1;
   clock.next_tick = tick_time(1);
   clock.frame_period = 1'000'000'000'000ull / video.mode.refresh_millihertz;
@@ -96,10 +97,10 @@ void on_refresh_change() {
 // The owner's moment: its hook feeds the devices and asks for the next one.
 void wake_owner() {
   clock.next_wake = NO_WAKE;
-  if (host.wake_hook && !host.in_wake_hook) {
-    host.in_wake_hook = true;
-    host.wake_hook();
-    host.in_wake_hook = false;
+  if (owner_hooks.wake_hook && !owner.in_wake_hook) {
+    owner.in_wake_hook = true;
+    owner_hooks.wake_hook();
+    owner.in_wake_hook = false;
   }
 }
 
@@ -126,7 +127,7 @@ void run_until(uint64_t moment) {
 
 void charge(uint64_t ns) {
   uint64_t target = clock.now + ns;
-  if (host.profile.real_time && clock.rate > 0) {
+  if (owner.profile.real_time && clock.rate > 0) {
     const uint64_t wall = wall_target();
     if (wall > target + STALL_NS) {
       run_until(target);
@@ -167,13 +168,14 @@ void advance_ns(uint64_t ns) {
 
 uint32_t clock_hundredths() {
   dev::charge(1000);
+  ++dev::owner.counters.clock_reads;  // after the charge: what it delivered is there for the reader
   return static_cast<uint32_t>(dev::clock.now / 10'000'000u);
 }
 
 void delay_ms(uint32_t milliseconds) { advance_ns(static_cast<uint64_t>(milliseconds) * 1'000'000u); }
 
 void idle() {
-  if (dev::irq.enabled && dev::irq.handler_depth == 0 && dev::interrupt_request_waiting()) {
+  if (dev::cpu_interrupts.enabled && dev::cpu_interrupts.handler_depth == 0 && dev::interrupt_request_waiting()) {
     dev::charge(1000);
     return;
   }

@@ -2,27 +2,25 @@
 // interrupts (0300h) with the 50-byte real-mode register block.
 #include <cstring>
 
-#include "platform/devices.h"
+#include "platform/clock.h"
+#include "platform/dpmi.h"
+#include "platform/mouse_driver.h"
+#include "platform/owner.h"
+#include "platform/video/video.h"
 
 namespace pc {
 namespace dev {
+
 namespace {
 
 constexpr uint32_t POOL_START_SEGMENT = 0x2000;  // above the extender and the program's stub
 constexpr uint32_t VIDEO_SEGMENT = 0xA000;       // conventional memory ends where video memory begins
 
-struct DosBlock {
-  uint16_t segment;
-  uint16_t paragraphs;
-  uint16_t selector;
-};
-std::vector<DosBlock> blocks;
-uint16_t next_selector = 0x0100;
 
 // The pool has the profile's size, as far as it fits below the video memory area: at most the
 // 512 KB between the extender and A0000h.
 uint32_t pool_end_segment() {
-  const uint32_t kb = std::min<uint32_t>(host.profile.conventional_kb, 640);
+  const uint32_t kb = std::min<uint32_t>(owner.profile.conventional_kb, 640);
   return std::min(POOL_START_SEGMENT + kb * 64, VIDEO_SEGMENT);  // 64 paragraphs per KB
 }
 
@@ -31,17 +29,17 @@ bool find_room(uint16_t paragraphs, uint16_t& segment, uint16_t& largest) {
   uint32_t at = POOL_START_SEGMENT;
   uint32_t best = 0;
   std::size_t insert = 0;
-  for (std::size_t i = 0; i <= blocks.size(); ++i) {
-    const uint32_t end = i < blocks.size() ? blocks[i].segment : pool_end_segment();
+  for (std::size_t i = 0; i <= dpmi_host.blocks.size(); ++i) {
+    const uint32_t end = i < dpmi_host.blocks.size() ? dpmi_host.blocks[i].segment : pool_end_segment();
     const uint32_t room = end > at ? end - at : 0;
     if (room >= paragraphs && paragraphs > 0) {
       segment = static_cast<uint16_t>(at);
       insert = i;
-      blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(insert), DosBlock{segment, paragraphs, 0});
+      dpmi_host.blocks.insert(dpmi_host.blocks.begin() + static_cast<std::ptrdiff_t>(insert), DosBlock{segment, paragraphs, 0});
       return true;
     }
     best = std::max(best, room);
-    if (i < blocks.size()) at = blocks[i].segment + blocks[i].paragraphs;
+    if (i < dpmi_host.blocks.size()) at = dpmi_host.blocks[i].segment + dpmi_host.blocks[i].paragraphs;
   }
   largest = static_cast<uint16_t>(std::min<uint32_t>(best, 0xFFFF));
   return false;
@@ -95,20 +93,15 @@ void simulate_real_mode_interrupt(Registers& regs, void* block_address) {
 
 }  // namespace
 
-void reset_dpmi() {
-  blocks.clear();
-  next_selector = 0x0100;
-}
-
 void dpmi(Registers& regs, void* es_edi) {
   charge(5000);
   switch (regs.ax()) {
     case 0x0100: {
       uint16_t segment = 0, largest = 0;
       if (find_room(regs.bx(), segment, largest)) {
-        auto it = std::find_if(blocks.begin(), blocks.end(), [&](const DosBlock& b) { return b.segment == segment; });
-        it->selector = next_selector;
-        next_selector = static_cast<uint16_t>(next_selector + 8);
+        auto it = std::find_if(dpmi_host.blocks.begin(), dpmi_host.blocks.end(), [&](const DosBlock& b) { return b.segment == segment; });
+        it->selector = dpmi_host.next_selector;
+        dpmi_host.next_selector = static_cast<uint16_t>(dpmi_host.next_selector + 8);
         std::memset(linear(static_cast<uint32_t>(segment) * 16), 0, static_cast<std::size_t>(regs.bx()) * 16);
         regs.set_ax(segment);
         regs.set_dx(it->selector);
@@ -121,13 +114,13 @@ void dpmi(Registers& regs, void* es_edi) {
       return;
     }
     case 0x0101: {
-      auto it = std::find_if(blocks.begin(), blocks.end(), [&](const DosBlock& b) { return b.selector == regs.dx(); });
-      if (it == blocks.end()) {
+      auto it = std::find_if(dpmi_host.blocks.begin(), dpmi_host.blocks.end(), [&](const DosBlock& b) { return b.selector == regs.dx(); });
+      if (it == dpmi_host.blocks.end()) {
         regs.set_ax(0x8022);  // invalid selector
         regs.carry = true;
         return;
       }
-      blocks.erase(it);
+      dpmi_host.blocks.erase(it);
       regs.carry = false;
       return;
     }
@@ -145,7 +138,7 @@ void dpmi(Registers& regs, void* es_edi) {
 
 std::vector<DosBlockInfo> dos_blocks() {
   std::vector<DosBlockInfo> out;
-  for (const auto& b : dev::blocks) out.push_back({b.segment, b.paragraphs, b.selector});
+  for (const auto& b : dev::dpmi_host.blocks) out.push_back({b.segment, b.paragraphs, b.selector});
   return out;
 }
 

@@ -16,14 +16,10 @@
 // Port 20h, read: the IRR or the ISR, as OCW3 selected (IRR after power-on).
 // Port 21h: the interrupt mask register (bit n set masks IRQ n); power-on leaves it 0 here, the
 //   lines the machine has all enabled.
-#include "platform/devices.h"
+#include "platform/interrupt_controller.h"
 
 namespace pc {
 namespace dev {
-
-InterruptController pic;
-
-void reset_interrupt_controller() { pic = InterruptController{}; }
 
 void raise_irq(uint8_t line) { pic.irr = static_cast<uint8_t>(pic.irr | 1u << line); }
 

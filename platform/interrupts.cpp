@@ -4,40 +4,43 @@
 // segment, so vectors hold far pointers as on the real machine and can be saved and put back.
 // Delivery happens only at machine calls, with interrupts enabled and no handler running; the
 // handler runs with interrupts disabled and they are enabled again when it returns (iret).
-#include "platform/devices.h"
+#include "platform/clock.h"
+#include "platform/interrupt_controller.h"
+#include "platform/interrupts.h"
+#include "platform/keyboard_controller.h"
+#include "platform/memory.h"
+#include "platform/mouse_driver.h"
 
 namespace pc {
 namespace dev {
-
-InterruptState irq;
 
 namespace {
 constexpr uint32_t ROUTINE_BASE = 0x1000;
 constexpr uint32_t ROUTINE_STRIDE = 0x10;
 
 uint32_t register_routine(ProgramRoutine routine) {
-  for (std::size_t i = 0; i < irq.routines.size(); ++i) {
-    if (irq.routines[i] == routine) return ROUTINE_BASE + static_cast<uint32_t>(i) * ROUTINE_STRIDE;
+  for (std::size_t i = 0; i < cpu_interrupts.routines.size(); ++i) {
+    if (cpu_interrupts.routines[i] == routine) return ROUTINE_BASE + static_cast<uint32_t>(i) * ROUTINE_STRIDE;
   }
-  irq.routines.push_back(routine);
-  return ROUTINE_BASE + static_cast<uint32_t>(irq.routines.size() - 1) * ROUTINE_STRIDE;
+  cpu_interrupts.routines.push_back(routine);
+  return ROUTINE_BASE + static_cast<uint32_t>(cpu_interrupts.routines.size() - 1) * ROUTINE_STRIDE;
 }
 
 const ProgramRoutine* lookup_routine(FarPointer p) {
   if (p.selector != PROGRAM_CODE_SELECTOR || p.offset < ROUTINE_BASE) return nullptr;
   const uint32_t index = (p.offset - ROUTINE_BASE) / ROUTINE_STRIDE;
-  if ((p.offset - ROUTINE_BASE) % ROUTINE_STRIDE != 0 || index >= irq.routines.size()) return nullptr;
-  return &irq.routines[index];
+  if ((p.offset - ROUTINE_BASE) % ROUTINE_STRIDE != 0 || index >= cpu_interrupts.routines.size()) return nullptr;
+  return &cpu_interrupts.routines[index];
 }
 
 // IRQ 0 through vector 08h, which stays the BIOS's: count the tick in the BIOS data area, call
 // INT 1Ch, then send the end of interrupt (after INT 1Ch, as the BIOS does, so a tick that falls
 // while the 1Ch routine runs waits in the controller).
 void bios_timer_interrupt() {
-  uint8_t* ticks = linear(0x46C);
+  uint8_t* ticks = linear(BIOS_TICK_COUNT);
   const uint32_t count = static_cast<uint32_t>(ticks[0] | ticks[1] << 8 | ticks[2] << 16 | ticks[3] << 24) + 1;
   for (int i = 0; i < 4; ++i) ticks[i] = static_cast<uint8_t>(count >> (8 * i));
-  call_interrupt_routine(irq.vectors[0x1C]);
+  call_interrupt_routine(cpu_interrupts.vectors[0x1C]);
   end_of_interrupt();
 }
 
@@ -59,40 +62,33 @@ void dispatch_hardware_interrupt(int line) {
 }
 }  // namespace
 
-void reset_interrupts() {
-  irq.enabled = true;
-  irq.handler_depth = 0;
-  irq.routines.clear();
-  for (uint32_t i = 0; i < 256; ++i) irq.vectors[i] = FarPointer{i * 0x10u, EXTENDER_CODE_SELECTOR};
-}
-
 bool is_program_routine(FarPointer p) { return lookup_routine(p) != nullptr; }
 
 void call_interrupt_routine(FarPointer p) {
   const ProgramRoutine* routine = lookup_routine(p);
   // The extender's default handler, or a routine of the other kind: nothing the program sees.
   if (routine == nullptr || routine->interrupt == nullptr) return;
-  const bool was_enabled = irq.enabled;
-  irq.enabled = false;
-  ++irq.handler_depth;
+  const bool was_enabled = cpu_interrupts.enabled;
+  cpu_interrupts.enabled = false;
+  ++cpu_interrupts.handler_depth;
   routine->interrupt();
-  --irq.handler_depth;
-  irq.enabled = was_enabled;
+  --cpu_interrupts.handler_depth;
+  cpu_interrupts.enabled = was_enabled;
 }
 
 void call_mouse_routine(FarPointer p, const Registers& regs) {
   const ProgramRoutine* routine = lookup_routine(p);
   if (routine == nullptr || routine->mouse == nullptr) return;
-  const bool was_enabled = irq.enabled;
-  irq.enabled = false;
-  ++irq.handler_depth;
+  const bool was_enabled = cpu_interrupts.enabled;
+  cpu_interrupts.enabled = false;
+  ++cpu_interrupts.handler_depth;
   routine->mouse(regs);
-  --irq.handler_depth;
-  irq.enabled = was_enabled;
+  --cpu_interrupts.handler_depth;
+  cpu_interrupts.enabled = was_enabled;
 }
 
 void deliver_pending() {
-  if (!irq.enabled || irq.handler_depth > 0) return;
+  if (!cpu_interrupts.enabled || cpu_interrupts.handler_depth > 0) return;
   // Each request the controller acknowledges runs its handler; a handler that sends no end of
   // interrupt leaves its line, and every lower one, waiting.
   for (int line = acknowledge_interrupt(); line >= 0; line = acknowledge_interrupt()) {
@@ -102,18 +98,18 @@ void deliver_pending() {
 
 }  // namespace dev
 
-void disable() { dev::irq.enabled = false; }
+void disable() { dev::cpu_interrupts.enabled = false; }
 
 void enable() {
-  dev::irq.enabled = true;
+  dev::cpu_interrupts.enabled = true;
   dev::deliver_pending();
 }
 
-bool interrupts_enabled() { return dev::irq.enabled; }
+bool interrupts_enabled() { return dev::cpu_interrupts.enabled; }
 
 bool vectors_as_at_power_on() {
   const auto original = [](uint8_t i) { return FarPointer{i * 0x10u, dev::EXTENDER_CODE_SELECTOR}; };
-  return dev::irq.vectors[0x09] == original(0x09) && dev::irq.vectors[0x1C] == original(0x1C) &&
+  return dev::cpu_interrupts.vectors[0x09] == original(0x09) && dev::cpu_interrupts.vectors[0x1C] == original(0x1C) &&
          dev::mouse_handler_is_original();
 }
 
@@ -127,11 +123,11 @@ uint32_t code_offset(MouseEventRoutine routine) {
 
 FarPointer get_protected_vector(uint8_t interrupt) {
   dev::charge(2000);
-  return dev::irq.vectors[interrupt];
+  return dev::cpu_interrupts.vectors[interrupt];
 }
 
 void set_protected_vector(uint8_t interrupt, FarPointer routine) {
-  dev::irq.vectors[interrupt] = routine;
+  dev::cpu_interrupts.vectors[interrupt] = routine;
   dev::charge(2000);
 }
 

@@ -59,6 +59,7 @@ struct Profile {
   uint32_t port_access_ns = 1000;
   // The processor: what the program's own work costs (see Processor). The default is a 486.
   Processor processor;
+  bool operator==(const Profile&) const = default;
 };
 
 // Powers the machine on with a profile: memory, devices, vectors and time all start afresh.
@@ -108,6 +109,7 @@ struct DisplayMode {
   uint16_t width = 80, height = 25;  // pixels, or text columns and rows
   uint16_t bios_mode = 3;            // the BIOS or VBE mode number in force
   uint32_t refresh_millihertz = 70000;
+  bool operator==(const DisplayMode&) const = default;
 };
 DisplayMode display_mode();
 // Video memory from the start of the visible screen (graphics modes).
@@ -120,6 +122,10 @@ const uint8_t* text_screen();
 // The BIOS cursor of page 0.
 uint8_t cursor_row();
 uint8_t cursor_column();
+// A message of the machine's own after the program has ended (as a DOS extender tells why a
+// program stopped): DOS console output at the cursor of the text screen, which scrolls as it
+// fills; not part of the program's standard output. Nothing shows in a graphics mode.
+void console_message(const char* text);
 
 // ---- Input devices ------------------------------------------------------------------------------
 
@@ -156,6 +162,9 @@ struct Counters {
   uint64_t port_reads = 0;
   uint64_t port_writes = 0;
   uint64_t retraces = 0;
+  // Readings of the runtime's clock: the system's key poll and caret take one each time they look.
+  uint64_t clock_reads = 0;
+  bool operator==(const Counters&) const = default;
 };
 const Counters& counters();
 // The banks the adapter decodes now for reads and writes through the window.
@@ -180,6 +189,10 @@ struct DosBlockInfo {
 std::vector<DosBlockInfo> dos_blocks();
 // Heap blocks the program holds now.
 std::size_t live_allocations();
+// Gives back every heap block the program still holds, as DOS takes a program's memory back when
+// it ends: for a run cut off in the middle of the program, whose own frees never come (the
+// system's pointers to them are then stale, and the program does not run again).
+void release_program_memory();
 // Echo the program's standard output to the host's (on by default).
 void set_stdout_echo(bool echo);
 

@@ -2,55 +2,59 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 
-#include "platform/devices.h"
+#include "platform/memory.h"
+#include "platform/owner.h"
+#include "platform/processor.h"
 
 namespace pc {
 namespace dev {
 
-std::vector<uint8_t> low_memory(MEGABYTE, 0);
-
-void reset_memory() {
-  std::fill(low_memory.begin(), low_memory.end(), uint8_t{0});
+std::vector<uint8_t> first_megabyte_at_power_on() {
+  std::vector<uint8_t> low(MEGABYTE, 0);
   // The system BIOS at 0xF0000 carries its own ROM header; the video ROM scan stops below it.
-  low_memory[0xF0000] = 0x55;
-  low_memory[0xF0001] = 0xAA;
+  low[0xF0000] = 0x55;
+  low[0xF0001] = 0xAA;
   const char* bios = "Loupe PC/AT system BIOS";
-  std::memcpy(&low_memory[0xFE000], bios, std::strlen(bios));
+  std::memcpy(&low[0xFE000], bios, std::strlen(bios));
+  return low;
 }
 
 }  // namespace dev
 
-uint8_t* linear(uint32_t physical) { return dev::low_memory.data() + (physical % dev::MEGABYTE); }
-const uint8_t* text_screen() { return linear(0xB8000); }
+uint8_t* linear(uint32_t physical) { return dev::memory.low.data() + (physical % dev::MEGABYTE); }
+const uint8_t* text_screen() { return linear(dev::TEXT_SCREEN); }
 
 namespace {
 // Each block carries its size in front of it, so the heap can keep the machine's memory limit.
 constexpr std::size_t BLOCK_HEADER = 16;
-// Bytes taken since power-on; blocks from before it (a test's leftovers) may make it negative.
-int64_t heap_in_use = 0;
+// The blocks handed out and not given back, so that the memory of a program that never ends by
+// itself can be taken back as DOS takes it back at a program's end. Like live_allocations, it
+// outlives power-on.
+std::unordered_set<void*>& blocks_held() {
+  static std::unordered_set<void*> blocks;
+  return blocks;
+}
 }  // namespace
 
-namespace dev {
-void reset_heap_use() { heap_in_use = 0; }
-}  // namespace dev
-
 void* mem_alloc(std::size_t bytes) {
-  if (dev::host.fail_allocation_in >= 0) {
-    if (dev::host.fail_allocation_in == 0) {
-      dev::host.fail_allocation_in = -1;
+  if (dev::owner.fail_allocation_in >= 0) {
+    if (dev::owner.fail_allocation_in == 0) {
+      dev::owner.fail_allocation_in = -1;
       return nullptr;
     }
-    --dev::host.fail_allocation_in;
+    --dev::owner.fail_allocation_in;
   }
-  const int64_t limit = static_cast<int64_t>(dev::host.profile.heap_kb) * 1024;
-  if (bytes > static_cast<std::size_t>(limit) || heap_in_use + static_cast<int64_t>(bytes) > limit)
+  const int64_t limit = static_cast<int64_t>(dev::owner.profile.heap_kb) * 1024;
+  if (bytes > static_cast<std::size_t>(limit) || dev::memory.heap_in_use + static_cast<int64_t>(bytes) > limit)
     return nullptr;  // more than the machine has
   auto* block = static_cast<uint8_t*>(std::malloc(bytes + BLOCK_HEADER));
   if (block == nullptr) return nullptr;
   std::memcpy(block, &bytes, sizeof bytes);
-  heap_in_use += static_cast<int64_t>(bytes);
-  ++dev::host.live_allocations;
+  dev::memory.heap_in_use += static_cast<int64_t>(bytes);
+  ++dev::owner_hooks.live_allocations;
+  blocks_held().insert(block + BLOCK_HEADER);
   return block + BLOCK_HEADER;
 }
 
@@ -59,9 +63,15 @@ void mem_free(void* block) {
   auto* start = static_cast<uint8_t*>(block) - BLOCK_HEADER;
   std::size_t bytes;
   std::memcpy(&bytes, start, sizeof bytes);
-  heap_in_use -= static_cast<int64_t>(bytes);
-  --dev::host.live_allocations;
+  dev::memory.heap_in_use -= static_cast<int64_t>(bytes);
+  --dev::owner_hooks.live_allocations;
+  blocks_held().erase(block);
   std::free(start);
+}
+
+void release_program_memory() {
+  const std::unordered_set<void*> blocks = blocks_held();
+  for (void* block : blocks) mem_free(block);
 }
 
 }  // namespace pc
@@ -96,6 +106,19 @@ void fill_words(uint8_t* destination, uint32_t value, std::size_t bytes) {
 void mem_copy(void* destination, const void* source, std::size_t bytes) {
   std::memmove(destination, source, bytes);
   dev::charge_ps(dev::memory_ps(bytes));
+}
+
+// Where the processor's time is charged, row by row as mem_copy charges it (the machine may
+// deliver an interrupt between two rows).
+void mem_copy_rows(void* destination, std::size_t destination_stride, const void* source,
+                   std::size_t source_stride, std::size_t width, std::size_t rows) {
+  auto* to = static_cast<uint8_t*>(destination);
+  const auto* from = static_cast<const uint8_t*>(source);
+  if (dev::memory_ps(width) == 0) {
+    dev::copy_rows(to, destination_stride, from, source_stride, width, rows);
+    return;
+  }
+  for (std::size_t r = 0; r < rows; ++r) mem_copy(to + r * destination_stride, from + r * source_stride, width);
 }
 
 void mem_set(void* destination, uint8_t value, std::size_t bytes) {

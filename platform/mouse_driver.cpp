@@ -20,15 +20,19 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/devices.h"
+#include "platform/clock.h"
+#include "platform/interrupt_controller.h"
+#include "platform/interrupts.h"
+#include "platform/mouse_driver.h"
+#include "platform/owner.h"
+#include "platform/video/video.h"
 
 namespace pc {
 namespace dev {
+
 namespace {
 
 constexpr int UNITS_PER_PIXEL = 8;
-constexpr uint16_t NORMAL_SENSITIVITY = 50;  // the speed at which one mickey is one pixel
-constexpr uint16_t DEFAULT_DOUBLE_SPEED = 50;
 constexpr uint16_t BUTTON_COUNT = 3;
 constexpr uint64_t DRIVER_CALL_NS = 2000;
 
@@ -40,28 +44,8 @@ constexpr uint16_t EVENT_RIGHT_RELEASED = 0x10;
 constexpr uint16_t EVENT_MIDDLE_PRESSED = 0x20;
 constexpr uint16_t EVENT_MIDDLE_RELEASED = 0x40;
 
-struct Packet {
-  enum class Kind : uint8_t { motion, place, buttons } kind;
-  int a = 0, b = 0;  // mickeys, pixels, or the button mask
-};
 
-struct MouseDriver {
-  int x = 0, y = 0;  // driver units
-  int min_x = 0, max_x = 0, min_y = 0, max_y = 0;
-  uint8_t buttons = 0;
-  int cursor_level = -1;  // the driver's cursor is shown at 0
-  FarPointer routine;
-  uint16_t event_mask = 0;
-  uint16_t horizontal_speed = NORMAL_SENSITIVITY;
-  uint16_t vertical_speed = NORMAL_SENSITIVITY;
-  uint16_t double_speed = DEFAULT_DOUBLE_SPEED;
-  int carry_x = 0, carry_y = 0;  // fractions of a unit left over by the sensitivity scaling
-  uint16_t mickeys_x = 0, mickeys_y = 0;
-  std::deque<Packet> packets;
-};
-MouseDriver driver;
-
-bool present() { return host.profile.mouse; }
+bool present() { return owner.profile.mouse; }
 
 // The screen the driver assumes after a reset: the graphics mode's pixels, or in text mode the
 // 640 x 200 grid of 8 x 8 character cells.
@@ -71,22 +55,22 @@ std::pair<int, int> virtual_screen() {
 }
 
 void clamp_position() {
-  driver.x = std::clamp(driver.x, driver.min_x, driver.max_x);
-  driver.y = std::clamp(driver.y, driver.min_y, driver.max_y);
+  mouse_driver.x = std::clamp(mouse_driver.x, mouse_driver.min_x, mouse_driver.max_x);
+  mouse_driver.y = std::clamp(mouse_driver.y, mouse_driver.min_y, mouse_driver.max_y);
 }
 
 void reset_driver() {
   const auto [width, height] = virtual_screen();
-  driver.min_x = 0;
-  driver.max_x = (width - 1) * UNITS_PER_PIXEL;
-  driver.min_y = 0;
-  driver.max_y = (height - 1) * UNITS_PER_PIXEL;
-  driver.x = width / 2 * UNITS_PER_PIXEL;
-  driver.y = height / 2 * UNITS_PER_PIXEL;
-  driver.cursor_level = -1;
-  driver.event_mask = 0;  // the routine stays recorded but is called no more
-  driver.carry_x = driver.carry_y = 0;
-  driver.mickeys_x = driver.mickeys_y = 0;
+  mouse_driver.min_x = 0;
+  mouse_driver.max_x = (width - 1) * UNITS_PER_PIXEL;
+  mouse_driver.min_y = 0;
+  mouse_driver.max_y = (height - 1) * UNITS_PER_PIXEL;
+  mouse_driver.x = width / 2 * UNITS_PER_PIXEL;
+  mouse_driver.y = height / 2 * UNITS_PER_PIXEL;
+  mouse_driver.cursor_level = -1;
+  mouse_driver.event_mask = 0;  // the routine stays recorded but is called no more
+  mouse_driver.carry_x = mouse_driver.carry_y = 0;
+  mouse_driver.mickeys_x = mouse_driver.mickeys_y = 0;
 }
 
 // Mickeys to driver units at the sensitivity in force, carrying the fractions over.
@@ -119,63 +103,59 @@ uint16_t button_events(uint8_t before, uint8_t after) {
 
 // One packet from the mouse: the driver's state follows it, and the events it makes are handed to
 // the event routine when the mask asks for any of them.
-void process(const Packet& packet) {
+void process(const MousePacket& packet) {
   uint16_t events = 0;
   switch (packet.kind) {
-    case Packet::Kind::motion: {
-      driver.mickeys_x = static_cast<uint16_t>(driver.mickeys_x + packet.a);
-      driver.mickeys_y = static_cast<uint16_t>(driver.mickeys_y + packet.b);
-      const int old_x = driver.x, old_y = driver.y;
-      driver.x += scale_motion(packet.a, driver.horizontal_speed, driver.carry_x);
-      driver.y += scale_motion(packet.b, driver.vertical_speed, driver.carry_y);
+    case MousePacket::Kind::motion: {
+      mouse_driver.mickeys_x = static_cast<uint16_t>(mouse_driver.mickeys_x + packet.a);
+      mouse_driver.mickeys_y = static_cast<uint16_t>(mouse_driver.mickeys_y + packet.b);
+      const int old_x = mouse_driver.x, old_y = mouse_driver.y;
+      mouse_driver.x += scale_motion(packet.a, mouse_driver.horizontal_speed, mouse_driver.carry_x);
+      mouse_driver.y += scale_motion(packet.b, mouse_driver.vertical_speed, mouse_driver.carry_y);
       clamp_position();
-      if (driver.x != old_x || driver.y != old_y) events |= EVENT_MOVED;
+      if (mouse_driver.x != old_x || mouse_driver.y != old_y) events |= EVENT_MOVED;
       break;
     }
-    case Packet::Kind::place: {
-      const int old_x = driver.x, old_y = driver.y;
-      driver.x = packet.a * UNITS_PER_PIXEL;
-      driver.y = packet.b * UNITS_PER_PIXEL;
+    case MousePacket::Kind::place: {
+      const int old_x = mouse_driver.x, old_y = mouse_driver.y;
+      mouse_driver.x = packet.a * UNITS_PER_PIXEL;
+      mouse_driver.y = packet.b * UNITS_PER_PIXEL;
       clamp_position();
-      driver.mickeys_x = static_cast<uint16_t>(driver.mickeys_x + (driver.x - old_x) / UNITS_PER_PIXEL);
-      driver.mickeys_y = static_cast<uint16_t>(driver.mickeys_y + (driver.y - old_y) / UNITS_PER_PIXEL);
-      if (driver.x != old_x || driver.y != old_y) events |= EVENT_MOVED;
+      mouse_driver.mickeys_x = static_cast<uint16_t>(mouse_driver.mickeys_x + (mouse_driver.x - old_x) / UNITS_PER_PIXEL);
+      mouse_driver.mickeys_y = static_cast<uint16_t>(mouse_driver.mickeys_y + (mouse_driver.y - old_y) / UNITS_PER_PIXEL);
+      if (mouse_driver.x != old_x || mouse_driver.y != old_y) events |= EVENT_MOVED;
       break;
     }
-    case Packet::Kind::buttons: {
+    case MousePacket::Kind::buttons: {
       const auto after = static_cast<uint8_t>(packet.a & 0x07);
-      events = button_events(driver.buttons, after);
-      driver.buttons = after;
+      events = button_events(mouse_driver.buttons, after);
+      mouse_driver.buttons = after;
       break;
     }
   }
-  if ((events & driver.event_mask) == 0) return;
+  if ((events & mouse_driver.event_mask) == 0) return;
   Registers regs;
   regs.eax = events;
-  regs.ebx = driver.buttons;
-  regs.ecx = static_cast<uint16_t>(driver.x);
-  regs.edx = static_cast<uint16_t>(driver.y);
-  regs.esi = driver.mickeys_x;
-  regs.edi = driver.mickeys_y;
-  call_mouse_routine(driver.routine, regs);
+  regs.ebx = mouse_driver.buttons;
+  regs.ecx = static_cast<uint16_t>(mouse_driver.x);
+  regs.edx = static_cast<uint16_t>(mouse_driver.y);
+  regs.esi = mouse_driver.mickeys_x;
+  regs.edi = mouse_driver.mickeys_y;
+  call_mouse_routine(mouse_driver.routine, regs);
 }
 
 // The mouse sends its packets one at a time: the next raises IRQ 4 once the driver has taken the
 // one before.
-void queue_packet(Packet packet) {
+void queue_packet(MousePacket packet) {
   if (!present()) return;  // no mouse on this machine
-  driver.packets.push_back(packet);
-  if (driver.packets.size() == 1) raise_irq(IRQ_MOUSE);
+  mouse_driver.packets.push_back(packet);
+  if (mouse_driver.packets.size() == 1) raise_irq(IRQ_MOUSE);
   deliver_pending();
 }
 
 }  // namespace
 
-void reset_mouse() {
-  driver = MouseDriver{};
-  driver.routine = {};
-  reset_driver();
-}
+void start_mouse() { reset_driver(); }
 
 void mouse_int33(Registers& regs, SegmentRegisters* sregs) {
   charge(DRIVER_CALL_NS);
@@ -187,50 +167,50 @@ void mouse_int33(Registers& regs, SegmentRegisters* sregs) {
       regs.set_bx(BUTTON_COUNT);
       break;
     case 0x01:
-      if (driver.cursor_level < 0) ++driver.cursor_level;
+      if (mouse_driver.cursor_level < 0) ++mouse_driver.cursor_level;
       break;
     case 0x02:
-      --driver.cursor_level;
+      --mouse_driver.cursor_level;
       break;
     case 0x03:
-      regs.set_bx(driver.buttons);
-      regs.set_cx(static_cast<uint16_t>(driver.x));
-      regs.set_dx(static_cast<uint16_t>(driver.y));
+      regs.set_bx(mouse_driver.buttons);
+      regs.set_cx(static_cast<uint16_t>(mouse_driver.x));
+      regs.set_dx(static_cast<uint16_t>(mouse_driver.y));
       break;
     case 0x04:
-      driver.x = static_cast<int16_t>(regs.cx());
-      driver.y = static_cast<int16_t>(regs.dx());
+      mouse_driver.x = static_cast<int16_t>(regs.cx());
+      mouse_driver.y = static_cast<int16_t>(regs.dx());
       clamp_position();
       break;
     case 0x07:
-      set_limits(regs.cx(), regs.dx(), driver.min_x, driver.max_x);
+      set_limits(regs.cx(), regs.dx(), mouse_driver.min_x, mouse_driver.max_x);
       break;
     case 0x08:
-      set_limits(regs.cx(), regs.dx(), driver.min_y, driver.max_y);
+      set_limits(regs.cx(), regs.dx(), mouse_driver.min_y, mouse_driver.max_y);
       break;
     case 0x0C:
-      driver.event_mask = regs.cx();
-      driver.routine = {regs.edx, sregs != nullptr ? sregs->es : uint16_t{0}};
+      mouse_driver.event_mask = regs.cx();
+      mouse_driver.routine = {regs.edx, sregs != nullptr ? sregs->es : uint16_t{0}};
       break;
     case 0x14: {
-      const FarPointer old_routine = driver.routine;
-      const uint16_t old_mask = driver.event_mask;
-      driver.event_mask = regs.cx();
-      driver.routine = {regs.edx, sregs != nullptr ? sregs->es : uint16_t{0}};
+      const FarPointer old_routine = mouse_driver.routine;
+      const uint16_t old_mask = mouse_driver.event_mask;
+      mouse_driver.event_mask = regs.cx();
+      mouse_driver.routine = {regs.edx, sregs != nullptr ? sregs->es : uint16_t{0}};
       regs.set_cx(old_mask);
       regs.edx = old_routine.offset;
       if (sregs != nullptr) sregs->es = old_routine.selector;
       break;
     }
     case 0x1A:
-      driver.horizontal_speed = regs.bx();
-      driver.vertical_speed = regs.cx();
-      driver.double_speed = regs.dx();
+      mouse_driver.horizontal_speed = regs.bx();
+      mouse_driver.vertical_speed = regs.cx();
+      mouse_driver.double_speed = regs.dx();
       break;
     case 0x1B:
-      regs.set_bx(driver.horizontal_speed);
-      regs.set_cx(driver.vertical_speed);
-      regs.set_dx(driver.double_speed);
+      regs.set_bx(mouse_driver.horizontal_speed);
+      regs.set_cx(mouse_driver.vertical_speed);
+      regs.set_dx(mouse_driver.double_speed);
       break;
     default:
       break;  // functions this driver model does not offer leave the registers alone
@@ -238,30 +218,30 @@ void mouse_int33(Registers& regs, SegmentRegisters* sregs) {
 }
 
 
-bool mouse_handler_is_original() { return !is_program_routine(driver.routine); }
+bool mouse_handler_is_original() { return !is_program_routine(mouse_driver.routine); }
 
 // The driver's IRQ 4 handler: one packet, the event routine if the packet makes an event it
 // asks for, then the end of interrupt.
 void mouse_interrupt() {
-  if (!driver.packets.empty()) {
-    const Packet packet = driver.packets.front();
+  if (!mouse_driver.packets.empty()) {
+    const MousePacket packet = mouse_driver.packets.front();
     process(packet);
-    driver.packets.pop_front();
+    mouse_driver.packets.pop_front();
   }
   end_of_interrupt();
-  if (!driver.packets.empty()) raise_irq(IRQ_MOUSE);
+  if (!mouse_driver.packets.empty()) raise_irq(IRQ_MOUSE);
 }
 
 }  // namespace dev
 
-void mouse_motion(int dx, int dy) { dev::queue_packet({dev::Packet::Kind::motion, dx, dy}); }
-void mouse_place(int x, int y) { dev::queue_packet({dev::Packet::Kind::place, x, y}); }
-void mouse_buttons(uint8_t mask) { dev::queue_packet({dev::Packet::Kind::buttons, mask, 0}); }
-int mouse_driver_x() { return dev::driver.x; }
-int mouse_driver_y() { return dev::driver.y; }
+void mouse_motion(int dx, int dy) { dev::queue_packet({dev::MousePacket::Kind::motion, dx, dy}); }
+void mouse_place(int x, int y) { dev::queue_packet({dev::MousePacket::Kind::place, x, y}); }
+void mouse_buttons(uint8_t mask) { dev::queue_packet({dev::MousePacket::Kind::buttons, mask, 0}); }
+int mouse_driver_x() { return dev::mouse_driver.x; }
+int mouse_driver_y() { return dev::mouse_driver.y; }
 
 MouseDriverState mouse_driver_state() {
-  const auto& d = dev::driver;
+  const auto& d = dev::mouse_driver;
   MouseDriverState state;
   state.present = dev::present();
   state.x = d.x;

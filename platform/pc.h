@@ -44,6 +44,13 @@ inline void window_poke(uint16_t offset, uint8_t value) { detail::window_stores[
 // Block moves through the window; they cost video bus time for every byte.
 void window_put(uint32_t offset, const void* source, std::size_t bytes);
 void window_get(void* destination, uint32_t offset, std::size_t bytes);
+// Rows of a rectangle within the window, as one window_put (or window_get) per row: row r is at
+// offset + r * window_stride in the window and at r * image_stride in the image. The rows move
+// at the speed of one bulk copy.
+void window_put_rows(uint32_t offset, uint32_t window_stride, const void* source,
+                     std::size_t image_stride, std::size_t width, std::size_t rows);
+void window_get_rows(void* destination, std::size_t image_stride, uint32_t offset,
+                     uint32_t window_stride, std::size_t width, std::size_t rows);
 void window_fill(uint32_t offset, uint8_t value, std::size_t bytes);
 // 32-bit word fill (the count is in words): each word holds the value's four bytes.
 void window_fill32(uint32_t offset, uint32_t value, std::size_t words);
@@ -58,6 +65,10 @@ void mem_free(void* block);
 
 // The runtime's memory functions, for the program's own memory and the first megabyte.
 void mem_copy(void* destination, const void* source, std::size_t bytes);
+// Rows of a rectangle between two images that do not overlap, as one mem_copy per row: row r is
+// at r * destination_stride and at r * source_stride. The rows move at the speed of one bulk copy.
+void mem_copy_rows(void* destination, std::size_t destination_stride, const void* source,
+                   std::size_t source_stride, std::size_t width, std::size_t rows);
 void mem_set(void* destination, uint8_t value, std::size_t bytes);
 // 32-bit word fill (the count is in words): each word holds the value's four bytes.
 void mem_set32(void* destination, uint32_t value, std::size_t words);
@@ -66,7 +77,6 @@ void mem_set32(void* destination, uint32_t value, std::size_t words);
 
 uint8_t inportb(uint16_t port);
 void outportb(uint16_t port, uint8_t value);
-uint16_t inportw(uint16_t port);
 // A word output loads port p with the low byte and port p + 1 with the high byte.
 void outportw(uint16_t port, uint16_t value);
 

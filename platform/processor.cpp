@@ -5,12 +5,14 @@
 // glyph) add up exactly; what is left below a nanosecond carries over to the next charge.
 #include <algorithm>
 
-#include "platform/devices.h"
+#include "platform/clock.h"
+#include "platform/pc.h"
+#include "platform/owner.h"
+#include "platform/processor.h"
 
 namespace pc {
 namespace dev {
 namespace {
-uint64_t picosecond_carry = 0;
 
 // Picoseconds for bytes at a throughput in bytes per second (0: free).
 uint64_t transfer_ps(std::size_t bytes, uint32_t bytes_per_second) {
@@ -20,7 +22,7 @@ uint64_t transfer_ps(std::size_t bytes, uint32_t bytes_per_second) {
 }
 
 uint16_t cycles_per_unit(Work kind) {
-  const Processor& cpu = host.profile.processor;
+  const Processor& cpu = owner.profile.processor;
   switch (kind) {
     case Work::stepped_pixels:
       return cpu.stepped_pixel_cycles;
@@ -33,40 +35,39 @@ uint16_t cycles_per_unit(Work kind) {
 }
 }  // namespace
 
-void reset_processor() { picosecond_carry = 0; }
-
 // The busy hook's turn comes by reports of work (the processor's and the bus's), whatever they
 // cost: with a free processor and bus they cost no emulated time at all.
 void count_work() {
   constexpr uint32_t REPORTS_PER_BUSY_HOOK = 256;
-  if (host.busy_hook && !host.in_busy_hook && ++host.work_since_busy_hook >= REPORTS_PER_BUSY_HOOK) {
-    host.work_since_busy_hook = 0;
-    host.in_busy_hook = true;
-    host.busy_hook();
-    host.in_busy_hook = false;
+  OwnerHooks& hooks = owner_hooks;
+  if (hooks.busy_hook && !hooks.in_busy_hook && ++hooks.work_since_busy_hook >= REPORTS_PER_BUSY_HOOK) {
+    hooks.work_since_busy_hook = 0;
+    hooks.in_busy_hook = true;
+    hooks.busy_hook();
+    hooks.in_busy_hook = false;
   }
 }
 
 void charge_ps(uint64_t picoseconds) {
   count_work();
   if (picoseconds == 0) return;
-  const uint64_t total = picosecond_carry + picoseconds;
-  picosecond_carry = total % 1000;
+  const uint64_t total = processor_time.picosecond_carry + picoseconds;
+  processor_time.picosecond_carry = total % 1000;
   if (total >= 1000) charge(total / 1000);
 }
 
 uint64_t memory_ps(std::size_t bytes) {
-  const Processor& cpu = host.profile.processor;
+  const Processor& cpu = owner.profile.processor;
   if (cpu.clock_khz == 0) return 0;
   return transfer_ps(bytes, cpu.memory_bytes_per_second);
 }
 
-uint64_t bus_ps(std::size_t bytes) { return transfer_ps(bytes, host.profile.video_bus_bytes_per_second); }
+uint64_t bus_ps(std::size_t bytes) { return transfer_ps(bytes, owner.profile.video_bus_bytes_per_second); }
 
 }  // namespace dev
 
 void cpu_work(Work kind, uint32_t count) {
-  const uint32_t clock_khz = dev::host.profile.processor.clock_khz;
+  const uint32_t clock_khz = dev::owner.profile.processor.clock_khz;
   if (clock_khz == 0) {
     dev::count_work();  // free work still counts for the busy hook (charge_ps counts the rest)
     return;

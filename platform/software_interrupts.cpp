@@ -1,6 +1,9 @@
 // Software interrupts from protected mode: INT 10h to the video BIOS, INT 33h to the mouse
-// driver, INT 31h to the DPMI host. Other interrupts return at once.
-#include "platform/devices.h"
+// driver, INT 31h to the DPMI owner. Other interrupts return at once.
+#include "platform/clock.h"
+#include "platform/dpmi.h"
+#include "platform/mouse_driver.h"
+#include "platform/video/video.h"
 
 namespace pc {
 

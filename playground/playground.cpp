@@ -1,6 +1,7 @@
 // The playground's frame: start-up as the demonstration's, the menu of pages, and the closing.
 #include "playground/playground.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "app/bulge.h"
@@ -108,4 +109,13 @@ int playground_main() {
   shut_down();
   free_playground_buffers();
   return PLAYGROUND_COMPLETE;
+}
+
+void reset_playground() {
+  free_playground_buffers();
+  playground_picture_header = PcxHeader{};
+  playground_picture_palette = Palette{};
+  editor_line_record.count = 0;
+  editor_line_record.dropped = 0;
+  std::fill(std::begin(editor_line_record.lines), std::end(editor_line_record.lines), RecordedLine{});
 }

@@ -28,3 +28,7 @@ extern EditorLineRecord editor_line_record;
 
 // Appends a line as edit_line left it in its buffer.
 void record_editor_line(const uint8_t* line);
+
+// The playground's records back to their values at program start (its picture and the bulges'
+// saved blocks given back, the line record emptied), for a fresh run in the same process.
+void reset_playground();

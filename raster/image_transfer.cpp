@@ -72,18 +72,24 @@ void banked_row_walk(Byte* image, uint32_t image_stride, uint16_t x, uint16_t y,
   BankedCursor cursor(x, y);
   if (width == 0) return;
   // A row whose end and whose successor's start lie in the window where it begins selects no
-  // bank: one block move and a step to the next row.
-  const uint32_t row_reach = std::max<uint32_t>(width, graphics_state.screen_width);
-  for (uint32_t row = 0; row < height; ++row) {
+  // bank. A run of such rows (the rows of one bank, up to the hole) is one move of rows.
+  const uint32_t screen_width = graphics_state.screen_width;
+  const uint32_t row_reach = std::max<uint32_t>(width, screen_width);
+  for (uint32_t row = 0; row < height;) {
     Byte* image_row = image + row * image_stride;
     const bool hole_row = hole.width > 0 && row + y >= hole.first_row && row + y < hole.end_row;
-    if (!hole_row && cursor.window_offset() + row_reach < WINDOW_BYTES) {
+    const uint32_t offset = cursor.window_offset();
+    if (!hole_row && offset + row_reach < WINDOW_BYTES) {
+      uint32_t run = height - row;
+      if (screen_width > 0) run = std::min(run, (WINDOW_BYTES - 1 - row_reach - offset) / screen_width + 1);
+      if (hole.width > 0 && row + y < hole.first_row) run = std::min(run, hole.first_row - (row + y));
       if constexpr (std::is_const_v<Byte>) {
-        pc::window_put(cursor.window_offset(), image_row, width);
+        pc::window_put_rows(offset, screen_width, image_row, image_stride, width, run);
       } else {
-        pc::window_get(image_row, cursor.window_offset(), width);
+        pc::window_get_rows(image_row, image_stride, offset, screen_width, width, run);
       }
-      cursor.move(graphics_state.screen_width);
+      cursor.move(run * screen_width);
+      row += run;
       continue;
     }
     uint32_t column = 0;
@@ -105,6 +111,7 @@ void banked_row_walk(Byte* image, uint32_t image_stride, uint16_t x, uint16_t y,
     // The row end moves to the next row's start and selects its bank, also after the last row.
     cursor.move_to_next_row(width);
     cursor.settle();
+    ++row;
   }
 }
 
@@ -188,6 +195,11 @@ void buffer_get_rect(const uint8_t* large_image, PixelBuffer compact_image, uint
                      uint16_t width, uint16_t height) {
   const uint32_t stride = graphics_state.buffer_width;
   const ImagePart part = part_inside_large_image(x, y, width, height);
+  // A rectangle wholly inside the image is one copy of rows.
+  if (part.columns == width && part.rows == height && width > 0) {
+    pc::mem_copy_rows(compact_image, width, large_image + y * stride + x, stride, width, height);
+    return;
+  }
   for (uint32_t row = 0; row < height; ++row) {
     uint8_t* target = compact_image + row * width;
     const uint32_t columns = row < part.rows ? part.columns : 0;
@@ -201,9 +213,7 @@ void buffer_put_rect(PixelBuffer large_image, const uint8_t* compact_image, uint
   const uint32_t stride = graphics_state.buffer_width;
   const ImagePart part = part_inside_large_image(x, y, width, height);
   if (part.columns == 0) return;
-  for (uint32_t row = 0; row < part.rows; ++row) {
-    pc::mem_copy(large_image + (y + row) * stride + x, compact_image + row * width, part.columns);
-  }
+  pc::mem_copy_rows(large_image + y * stride + x, stride, compact_image, width, part.columns, part.rows);
 }
 
 namespace {

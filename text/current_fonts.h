@@ -34,6 +34,8 @@ struct CurrentFonts {
   uint8_t ascii_y_offset = 0;
   // 1 while the bottom-line alignment is on.
   uint8_t baseline_align = 1;
+
+  bool operator==(const CurrentFonts&) const = default;
 };
 
 // The fonts in force; only the registry's select and alignment routines write it.

@@ -13,8 +13,8 @@ namespace {
 // The whole file in a new buffer, or null (with nothing left allocated) when it cannot be read
 // completely or is too short for the font's layout.
 uint8_t* read_font_file(std::FILE* file) {
-  const int32_t length = file_length(file);
-  if (length < static_cast<int32_t>(FILE_FONT_BYTES)) return nullptr;
+  const int64_t length = file_length(file);
+  if (length < int64_t{FILE_FONT_BYTES} || length > int64_t{FILE_FONT_MOST_BYTES}) return nullptr;
   auto* buffer = static_cast<uint8_t*>(pc::mem_alloc(static_cast<std::size_t>(length)));
   if (buffer == nullptr) return nullptr;
   if (std::fread(buffer, static_cast<std::size_t>(length), 1, file) != 1) {
@@ -27,7 +27,7 @@ uint8_t* read_font_file(std::FILE* file) {
 }  // namespace
 
 int load_file_font() {
-  std::FILE* file = std::fopen("data.fnt", "rb");
+  std::FILE* file = open_data_file("data.fnt");
   if (file == nullptr) return 0;
   uint8_t* buffer = read_font_file(file);
   std::fclose(file);

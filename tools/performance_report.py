@@ -13,26 +13,33 @@ import json
 import os
 import re
 import statistics
+import subprocess
 import sys
+
+PILLOW = "Pillow tafi3.pcx"
 
 # name: (group, peer benchmark or None, goal or None, what it shows). A goal is ("ratio", r): at
 # most r times the peer's time, or ("ns", t): at most t nanoseconds.
 BENCHMARKS = {
-    "BM_DemoFrame": ("Demonstration", "BM_DemoFramePhysicalLimit", ("ratio", 2.0),
+    "BM_DemoFrame": ("Demonstration", "BM_DemoFramePhysicalLimit", ("ratio", 1.3),
                      "one frame of the animation loop (lens, view, block put back, move, polls) "
-                     "with a free video bus (--speed max); goal: within 2x of its peer"),
+                     "with a free video bus (--speed max); goal: within 1.3x of its peer"),
     "BM_DemoFramePhysicalLimit": ("Demonstration", None, None,
                                   "memcpy of the view's 610 x 470 bytes plus three 150 x 150 copies"),
-    "BM_ConvexLens150": ("Convex lens", "BM_ThreePlainCopies150", ("ns", 9000.0),
-                         "draw_convex_lens at size 150, zoom 1.5, over a 640 x 800 picture; goal: under "
-                         "0.4 ns per output pixel (9.0 us for its 22,500)"),
+    "BM_ConvexLens150": ("Convex lens", "BM_ThreePlainCopies150", ("ns", 2700.0),
+                         "draw_convex_lens at size 150, zoom 1.5, over a 640 x 800 picture; goal: at most "
+                         "0.12 ns per output pixel (2.7 us for its 22,500)"),
+    "BM_ConvexLensSize": ("Convex lens", None, None,
+                          "draw_convex_lens at the size given, zoom 1.5; goal: at most 0.25 ns per output "
+                          "pixel, and no step above 1.3x between neighbouring sizes"),
     "BM_ThreePlainCopies150": ("Convex lens", None, None, "three memcpy passes over 150 x 150 bytes"),
-    "BM_PutBufferViewDemoView": ("Raster", "BM_MemcpyDemoViewRows", ("ratio", 1.5),
-                                 "the loop's 610 x 470 view to the banked screen; goal: within 1.5x of its peer"),
-    "BM_GetScreenRectDemoView": ("Raster", "BM_MemcpyDemoViewRows", ("ratio", 2.0),
+    "BM_PutBufferViewDemoView": ("Raster", "BM_MemcpyDemoViewBulk", ("ratio", 1.1),
+                                 "the loop's 610 x 470 view to the banked screen; goal: within 1.1x of its peer"),
+    "BM_GetScreenRectDemoView": ("Raster", "BM_MemcpyDemoViewBulk", ("ratio", 2.0),
                                  "the view's 610 x 470 rectangle read from the screen into an image through the "
                                  "read bank; goal: within 2x of its peer"),
-    "BM_MemcpyDemoViewRows": ("Raster", None, None, "the same rows copied into ordinary memory"),
+    "BM_MemcpyDemoViewRows": ("Raster", None, None, "the same rows copied into ordinary memory, a memcpy a row"),
+    "BM_MemcpyDemoViewBulk": ("Raster", None, None, "the view's bytes in one memcpy"),
     "BM_FillScreenRectFullScreen": ("Raster", "BM_MemsetFullScreen", None, "fill_screen_rect of the whole screen"),
     "BM_MemsetFullScreen": ("Raster", None, None, "memset of 640 x 480 bytes"),
     "BM_PutScreenRectTransparent150": ("Raster", "BM_BufferPutRectTransparent150", None,
@@ -40,7 +47,11 @@ BENCHMARKS = {
     "BM_BufferPutRectTransparent150": ("Raster", None, None, "the same into the large image"),
     "BM_DrawLineDiagonal": ("Raster", None, None, "a 640-pixel line through all banks"),
     "BM_DrawBezierDepth0": ("Raster", None, None, "a Bezier curve across the screen"),
-    "BM_LoadPcxPicture640x800": ("Raster", None, None, "load_pcx_picture of a 640 x 800 file"),
+    "BM_LoadPcxPicture640x800": ("Raster", None, None, "load_pcx_picture of a synthetic 640 x 800 file"),
+    "BM_LoadPcxTafi3": ("Raster", PILLOW, ("ratio", 1 / 3),
+                        "load_pcx_picture of the demonstration's picture (data/tafi3.pcx); goal: at least 3x "
+                        "faster than Pillow"),
+    PILLOW: ("Raster", None, None, "Pillow's Image.open and load of the same file, measured by this report"),
     "BM_fill_screen_rect_full": ("Display", "BM_memset_same_bytes", None, "fill_screen_rect of the whole screen"),
     "BM_clear_screen": ("Display", "BM_memset_same_bytes", None, "clear_screen at 640 x 480"),
     "BM_memset_same_bytes": ("Display", None, None, "memset of the screen's bytes"),
@@ -101,14 +112,41 @@ def counters(entry):
     return ", ".join(shown)
 
 
+def benchmark_name(entry):
+    """The benchmark with its arguments (BM_ConvexLensSize/257), without Google Benchmark's own suffixes."""
+    name = entry["run_name"] if "run_name" in entry else entry["name"]
+    return re.sub(r"/(repeats|iterations|min_time|real_time|manual_time)(:[^/]*)?", "", name)
+
+
+def described(name):
+    """The table's entry for a benchmark, or for its family when it has arguments."""
+    return BENCHMARKS.get(name) or BENCHMARKS.get(name.split("/")[0]) or ("Other", None, None, "(not described in the report's table)")
+
+
+def pillow_nanoseconds(path, repetitions=20):
+    """Pillow's median time to open and decode the file, from whichever Python has Pillow."""
+    code = ("import statistics, sys, time\nfrom PIL import Image\nImage.open(sys.argv[1]).load()\nt = []\n"
+            f"for _ in range({repetitions}):\n"
+            "    s = time.perf_counter_ns(); Image.open(sys.argv[1]).load(); t.append(time.perf_counter_ns() - s)\n"
+            "print(statistics.median(t), min(t), max(t))")
+    for python in dict.fromkeys([sys.executable, "/usr/bin/python3"]):
+        try:
+            out = subprocess.run([python, "-c", code, path], capture_output=True, text=True, timeout=120)
+        except OSError:
+            continue
+        if out.returncode == 0:
+            median, low, high = (float(v) for v in out.stdout.split())
+            return median, low, high, repetitions
+    return None
+
+
 def results(report):
     """One entry per benchmark: the median of the repetitions, or the single run."""
     by_name = {}
     for entry in report["benchmarks"]:
         if entry.get("error_occurred"):
             continue
-        name = entry["run_name"] if "run_name" in entry else entry["name"]
-        base = name.split("/")[0]
+        base = benchmark_name(entry)
         if entry.get("run_type") == "aggregate":
             if entry.get("aggregate_name") == "median":
                 by_name[base] = entry
@@ -123,8 +161,7 @@ def spreads(report):
     for entry in report["benchmarks"]:
         if entry.get("error_occurred") or entry.get("run_type") == "aggregate":
             continue
-        name = entry["run_name"] if "run_name" in entry else entry["name"]
-        times.setdefault(name.split("/")[0], []).append(nanoseconds(entry))
+        times.setdefault(benchmark_name(entry), []).append(nanoseconds(entry))
     return {name: (min(t), statistics.median(t), max(t), len(t)) for name, t in times.items()}
 
 
@@ -171,6 +208,13 @@ def main(json_path, markdown_path):
     found = results(report)
     spread = spreads(report)
     context = report.get("context", {})
+    machine = machine_lines(context, spread)
+    if "BM_LoadPcxTafi3" in found:
+        picture = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "tafi3.pcx")
+        pillow = pillow_nanoseconds(picture)
+        if pillow:
+            found[PILLOW] = {"real_time": pillow[0], "time_unit": "ns"}
+            spread[PILLOW] = (pillow[1], pillow[0], pillow[2], pillow[3])
 
     lines = [
         "# Performance",
@@ -183,10 +227,10 @@ def main(json_path, markdown_path):
         "",
         "    scripts/bench",
         "",
-    ] + machine_lines(context, spread) + [""]
+    ] + machine + [""]
     groups = {}
     for name in found:
-        group = BENCHMARKS.get(name, ("Other", None, None, ""))[0]
+        group = described(name)[0]
         groups.setdefault(group, []).append(name)
     for group in GROUP_ORDER:
         if group not in groups:
@@ -195,7 +239,7 @@ def main(json_path, markdown_path):
                   "| Benchmark | Time | Spread | Rates | Peer | Ratio | What it measures |",
                   "|---|---|---|---|---|---|---|"]
         for name in groups[group]:
-            _, peer, goal, what = BENCHMARKS.get(name, ("Other", None, None, "(not described in the report's table)"))
+            _, peer, goal, what = described(name)
             time = nanoseconds(found[name])
             ratio = ""
             peer_text = ""
@@ -224,24 +268,37 @@ def main(json_path, markdown_path):
             fastest = ""
             if name in spread and peer in spread and spread[name][3] > 1:
                 fastest = f" (fastest repetitions: {spread[name][0] / spread[peer][0]:.2f}x)"
-            lines.append(f"- `{name}`: {value:.2f}x its peer{fastest}, goal at most {goal[1]:g}x: {verdict}.")
+            lines.append(f"- `{name}`: {value:.2f}x its peer{fastest}, goal at most {goal[1]:.3g}x: {verdict}.")
         elif goal[0] == "ns":
             verdict = "met" if time <= goal[1] else "not met"
             lines.append(f"- `{name}`: {readable_time(time)}, goal at most {readable_time(goal[1])}: {verdict}.")
+    sizes = sorted((int(name.split("/")[1]), nanoseconds(found[name])) for name in found
+                   if name.startswith("BM_ConvexLensSize/"))
+    if sizes:
+        per_pixel = [(n, t / (n * n)) for n, t in sizes]
+        worst = max(p for _, p in per_pixel)
+        steps = [(b[1] / a[1], a[0], b[0]) for a, b in zip(per_pixel, per_pixel[1:])]
+        step = max(steps) if steps else (1.0, 0, 0)
+        verdict = "met" if worst <= 0.25 and step[0] <= 1.3 else "not met"
+        lines.append(f"- `BM_ConvexLensSize`: at most {worst:.3f} ns per pixel from {sizes[0][0]} to {sizes[-1][0]} pixels, "
+                     f"the largest step {step[0]:.2f}x (from {step[1]} to {step[2]}), goal at most 0.25 ns and "
+                     f"1.3x: {verdict}.")
     lines.append("")
-    missing = [name for name in BENCHMARKS if name not in found]
+    missing = [name for name in BENCHMARKS if name not in found and name != "BM_ConvexLensSize"]
     if missing:
         lines += ["Not in this run: " + ", ".join(f"`{n}`" for n in missing) + ".", ""]
-    # The window's CPU figures come from scripts/measure-window-cpu: kept as they are.
+    # The window's CPU figures and the start-up times come from scripts/measure-window-cpu and
+    # scripts/measure-start-up: kept as they are.
     try:
         with open(markdown_path) as f:
             previous = f.read()
-        start = previous.find("\n## The window\n")
+    except OSError:
+        previous = ""
+    for heading in ("The window", "Start-up"):
+        start = previous.find(f"\n## {heading}\n")
         if start >= 0:
             end = previous.find("\n## ", start + 1)
             lines += [previous[start + 1:end if end >= 0 else len(previous)].rstrip("\n"), ""]
-    except OSError:
-        pass
     # The browser's figures come from another tool (tests/web/measure.mjs): kept as they are.
     try:
         with open(markdown_path) as f:

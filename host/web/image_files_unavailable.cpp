@@ -2,7 +2,7 @@
 // instead of files (window.loupe.shots), and the page's settings never name a file. Should a run
 // ask for one all the same, it is told plainly that this build cannot write it.
 #include "host/png_writer.h"
-#include "host/recorder.h"
+#include "host/recorder_factory.h"
 
 namespace host {
 

@@ -97,7 +97,7 @@
   });
   canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
 
-  var keysButton = document.getElementById('loupe-keys');
+  var keysButton = document.getElementById('loupe-keys-help');
   keysButton.addEventListener('click', function () {
     var help = document.getElementById('loupe-help');
     help.hidden = !help.hidden;

@@ -124,7 +124,7 @@ uint8_t button_bit(int dom_button) {
 }  // namespace
 
 WebFrontend::WebFrontend(WebSettings settings)
-    : settings_(std::move(settings)), held_keys_(TAP_HOLD_NS, TAP_GAP_NS) {
+    : settings_(std::move(settings)) {
   std::sort(settings_.shot_seconds.begin(), settings_.shot_seconds.end());
 }
 
@@ -135,7 +135,7 @@ WebFrontend::~WebFrontend() {
 void WebFrontend::start() {
   input_.clear();
   down_keys_.clear();
-  held_keys_ = HeldKeys(TAP_HOLD_NS, TAP_GAP_NS);
+  held_keys_ = HeldKeys();
   buttons_ = 0;
   next_shot_ = 0;
   shown_ = ScreenImage{};
@@ -152,20 +152,29 @@ void WebFrontend::start() {
 
 FrameResult WebFrontend::frame() {
   if (!running_) return FrameResult::carry_on;
-  const auto send = [](const std::vector<uint8_t>& bytes) {
-    for (const uint8_t byte : bytes) pc::keyboard_byte(byte);
-  };
   const uint64_t at = pc::now_ns();
+  const uint64_t reads = pc::counters().clock_reads;
   for (Input& in : input_) {
     switch (in.kind) {
-      case Input::Kind::key: held_keys_.key(in.a, in.b != 0, std::move(in.bytes), at, send); break;
-      case Input::Kind::mouse_place: place_mouse_on_picture(in.a, in.b); break;
-      case Input::Kind::mouse_motion: pc::mouse_motion(in.a, in.b); break;
-      case Input::Kind::mouse_buttons: pc::mouse_buttons(static_cast<uint8_t>(in.a)); break;
+      case Input::Kind::key:
+        held_keys_.press(in.a, in.b != 0, [bytes = std::move(in.bytes)] {
+          for (const uint8_t byte : bytes) pc::keyboard_byte(byte);
+        }, at, reads);
+        break;
+      // Motion waits behind a button's release kept back, so a click lands where it was made.
+      case Input::Kind::mouse_place:
+        held_keys_.other([x = in.a, y = in.b] { place_mouse_on_picture(x, y); }, at, reads);
+        break;
+      case Input::Kind::mouse_motion:
+        held_keys_.other([dx = in.a, dy = in.b] { pc::mouse_motion(dx, dy); }, at, reads);
+        break;
+      case Input::Kind::mouse_buttons:
+        held_keys_.buttons(static_cast<uint8_t>(in.a), [](uint8_t mask) { pc::mouse_buttons(mask); }, at, reads);
+        break;
     }
   }
   input_.clear();
-  held_keys_.due(at, send);
+  held_keys_.due(at, reads);
 
   const uint64_t now = pc::now_ns();
   const auto& shots = settings_.shot_seconds;

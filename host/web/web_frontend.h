@@ -60,7 +60,7 @@ class WebFrontend final : public Frontend {
   WebSettings settings_;
   std::vector<Input> input_;
   std::vector<std::string> down_keys_;  // DOM codes of the keys down now
-  HeldKeys held_keys_;                  // quick presses held long enough for the program's poll
+  HeldKeys held_keys_;                  // quick presses of keys and buttons held for the program's poll
   uint8_t buttons_ = 0;
   double motion_carry_x_ = 0, motion_carry_y_ = 0;
 

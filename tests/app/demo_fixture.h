@@ -21,6 +21,7 @@
 #include "app/lens_motion.h"
 #include "app/main.h"
 #include "app/pcx_picture.h"
+#include "app/reset.h"
 #include "app/run_frame.h"
 #include "app/sky_picture.h"
 #include "display/adapter.h"
@@ -33,6 +34,7 @@
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/put_back.h"
 #include "tests/support/scratch_folder.h"
 #include "text/file_font.h"
 #include "text/font_registry.h"
@@ -48,12 +50,7 @@ inline uint64_t ns(double seconds) { return static_cast<uint64_t>(seconds * 1e9)
 
 // The application's global records as at program start (the machine fixture resets the rest).
 // Buffers still held from an earlier test are given back first.
-inline void reset_system_globals() {
-  reset_run_frame();
-  reset_demonstration();
-  reset_lens_motion();
-  reset_pcx_picture();
-}
+inline void reset_system_globals() { reset_app(); }
 
 inline void switch_on(const pc::Profile& profile = pc::Profile{}) {
   reset_system_globals();
@@ -166,23 +163,14 @@ class Timeline {
 
 // The text screen's row as a string, trailing blanks dropped.
 inline std::string text_row(int row) {
-  const uint8_t* cells = pc::linear(0xB8000);
+  const uint8_t* cells = pc::text_screen();
   std::string line;
   for (int column = 0; column < 80; ++column) line += static_cast<char>(cells[(row * 80 + column) * 2]);
   line.erase(line.find_last_not_of(std::string(" \0", 2)) + 1);
   return line;
 }
 
-// What a run leaves behind when it has put everything back.
-inline void expect_everything_put_back() {
-  EXPECT_EQ(service_flags, 0);
-  EXPECT_FALSE(pc::display_mode().graphics);
-  EXPECT_EQ(pc::display_mode().bios_mode, 3);
-  EXPECT_EQ(std::memcmp(pc::dac(), pc::power_on_dac(), 768), 0) << "the start palette is back";
-  EXPECT_TRUE(pc::vectors_as_at_power_on());
-  EXPECT_TRUE(pc::dos_blocks().empty());
-  EXPECT_EQ(pc::live_allocations(), 0u);
-}
+using loupe_test::expect_everything_put_back;
 
 // The demonstration's dialog texts as draw_shadow_text puts them at their places, on a screen of
 // colour 0: the two message lines and the two labels. Needs the 640 x 480 mode and the fonts.

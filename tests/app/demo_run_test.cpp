@@ -106,9 +106,9 @@ struct StartupCase {
   const char* message;
 };
 
-pcx_test::Bytes plain_picture(uint16_t width, uint16_t height, uint8_t bits = 8) {
+pcx_test::Bytes plain_picture(uint16_t width, uint16_t height, uint8_t planes = 1) {
   PcxHeader header = pcx_test::header_for(width, height);
-  header.bits_per_pixel = bits;
+  header.plane_count = planes;
   // Literal pixels of 1..0xBF only, so that every byte is one pixel.
   pcx_test::Bytes pixels(uint32_t{width} * height);
   for (uint32_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(1 + i % 0xBF);
@@ -147,8 +147,17 @@ INSTANTIATE_TEST_SUITE_P(
         StartupCase{"missing", nullptr, "tafi3.pcx: cannot open the picture file (missing or unreadable)"},
         StartupCase{"too short", [] { return pcx_test::Bytes(300, 0x0A); },
                     "tafi3.pcx: too short to be a PCX picture with a palette (300 bytes)"},
-        StartupCase{"16 colours", [] { return plain_picture(640, 800, 4); },
-                    "tafi3.pcx: not an 8-bit picture (4 bits, 1 planes); 256 colours needed"},
+        StartupCase{"three colour planes", [] { return plain_picture(640, 800, 3); },
+                    "tafi3.pcx: a picture of 3 colour planes; one plane of 256 colours needed"},
+        StartupCase{"a PNG file under the picture's name",
+                    [] {
+                      pcx_test::Bytes file = plain_picture(640, 800);
+                      const uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
+                      std::copy(std::begin(png), std::end(png), file.begin());
+                      file[65] = 16;
+                      return file;
+                    },
+                    "tafi3.pcx: not a PCX picture (it begins with 89 50 4E 47, a PCX file with 0A)"},
         StartupCase{"small", [] { return plain_picture(320, 200); },
                     "tafi3.pcx: the picture is 320 x 200, at least 610 x 790 needed"},
         StartupCase{"a column short", [] { return plain_picture(609, 800); },
@@ -168,10 +177,10 @@ INSTANTIATE_TEST_SUITE_P(
                       file.resize(file.size() / 2);
                       return file;
                     },
-                    "tafi3.pcx: the pixels run into the palette block (the file is cut short)"},
-        StartupCase{"far more pixels than bytes",
+                    "tafi3.pcx: cut short: the pixels end early and no palette block follows them"},
+        StartupCase{"more pixels than the machine's memory",
                     [] { return pcx_test::pcx_file(pcx_test::header_for(20000, 20000), pcx_test::Bytes(100, 1)); },
-                    "tafi3.pcx: 997 bytes cannot hold a 20000 x 20000 picture"}));
+                    "tafi3.pcx: no memory for the 20000 x 20000 picture"}));
 
 // The least picture that covers the lens's area, and no "data.fnt": the demonstration runs with
 // the built-in ASCII font.

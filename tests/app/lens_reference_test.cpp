@@ -81,7 +81,7 @@ TEST_P(LensReferenceGatherTest, LensMatchesTheReferenceAtEverySize) {
     float zoom;
   } cases[] = {{1, 1.0f},   {2, 1.0f},    {3, 1.25f},  {37, 1.0f},  {64, 1.3f},  {149, 1.0f},
                {150, 1.5f}, {151, 1.7f},  {200, 3.7f}, {255, 1.01f}, {256, 1.5f}, {257, 2.0f},
-               {300, 1.2f}, {150, 40.0f}};
+               {300, 1.2f}, {150, 40.0f}, {511, 1.5f}, {1024, 2.3f}, {1025, 1.5f}};
   constexpr uint16_t MARGIN = 7;
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.size << " at zoom " << c.zoom);

@@ -1,6 +1,10 @@
 // The PCX reader: the run-length codes, rows and their padding, short files, the palette block,
 // and the files it refuses.
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "display/palette.h"
 #include "tests/app/pcx_test_files.h"
@@ -42,6 +46,44 @@ TEST_F(PcxTest, DecodesLiteralsRunsAndRowsAsTheFileLaysThemOut) {
     ASSERT_EQ(load(path), 1);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture_bytes(c.pixels.size()), c.pixels);
+  }
+}
+
+// Long streams of single pixels and runs of every length (0 and 63 among them, codes split
+// between two of the reader's blocks, runs across rows and through padding) decode as a plain
+// byte-by-byte decoder decodes them, with and without padding.
+TEST_F(PcxTest, LongMixedStreamsDecodeAsThePlainDecoderDoes) {
+  struct Shape {
+    uint16_t width, height, bytes_per_line;
+  };
+  for (const Shape shape : {Shape{640, 400, 0}, Shape{321, 300, 322}, Shape{97, 700, 0}}) {
+    SCOPED_TRACE(testing::Message() << shape.width << " x " << shape.height);
+    const uint32_t line = shape.bytes_per_line != 0 ? shape.bytes_per_line : shape.width;
+    Bytes stream, expected(uint32_t{shape.width} * shape.height, 0);
+    uint32_t seed = 12345, position = 0;  // in scan-line bytes
+    const auto random = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+    const auto put = [&](uint8_t value, uint32_t count) {
+      for (; count > 0 && position < line * shape.height; --count, ++position) {
+        if (position % line < shape.width) expected[position / line * shape.width + position % line] = value;
+      }
+    };
+    while (position < line * shape.height) {
+      const uint32_t pick = random() % 8;
+      if (pick < 4) {
+        const auto value = static_cast<uint8_t>(random() % 0xC0);
+        stream.push_back(value);
+        put(value, 1);
+      } else {
+        const uint32_t count = pick == 7 ? random() % 64 : random() % 5;
+        const auto value = static_cast<uint8_t>(random());
+        stream.push_back(static_cast<uint8_t>(0xC0 | count));
+        stream.push_back(value);
+        put(value, count);
+      }
+    }
+    ASSERT_EQ(load(write("mixed.pcx", pcx_file(header_for(shape.width, shape.height, shape.bytes_per_line), stream))), 1);
+    ASSERT_GT(stream.size(), 16384u);  // more than one of the reader's blocks
+    EXPECT_EQ(picture_bytes(expected.size()), expected);
   }
 }
 
@@ -114,11 +156,10 @@ TEST_F(PcxTest, RefusesWhatItCannotReadAndHeadersThatDescribeNoPicture) {
   planes.plane_count = 3;
   PcxHeader no_planes = header_for(4, 2);
   no_planes.plane_count = 0;
-  PcxHeader bits = header_for(4, 2);
-  bits.bits_per_pixel = 4;
   const Bytes good = pcx_file(header_for(4, 2), {1, 2, 3, 4, 5, 6, 7, 8});
   const Bytes stream{0xFF, 9, 0xFF, 9, 1, 2, 3};
-  // 1000 pixel bytes for a 100 x 40 picture: the decoder reads on into the palette block.
+  // 1000 pixel bytes for a 100 x 40 picture, and no palette marker after them: the pixels would
+  // need the last 769 bytes.
   Bytes short_stream;
   for (int i = 0; i < 1000; ++i) short_stream.push_back(static_cast<uint8_t>(i % 150 + 1));
   struct Case {
@@ -131,12 +172,11 @@ TEST_F(PcxTest, RefusesWhatItCannotReadAndHeadersThatDescribeNoPicture) {
   };
   const Case cases[] = {
       {"a missing file", false, {}, "missing.pcx", PCX_FAULT_CANNOT_OPEN},
-      {"a directory", false, {}, "", PCX_FAULT_TOO_SHORT},
+      {"a directory", false, {}, "", PCX_FAULT_CANNOT_OPEN},
       {"a file of 0 bytes", true, {}, "empty.pcx", PCX_FAULT_TOO_SHORT},
       {"a header alone", true, Bytes(good.begin(), good.begin() + 128), "header.pcx", PCX_FAULT_TOO_SHORT},
       {"a truncated palette block", true, Bytes(good.begin(), good.end() - 300), "cut.pcx", PCX_FAULT_TOO_SHORT},
-      {"three colour planes", true, pcx_file(planes, repeated(24, 1)), "planes.pcx", PCX_FAULT_NOT_8_BIT},
-      {"four bits per pixel", true, pcx_file(bits, repeated(8, 1)), "bits.pcx", PCX_FAULT_NOT_8_BIT},
+      {"three colour planes", true, pcx_file(planes, repeated(24, 1)), "planes.pcx", PCX_FAULT_PLANES},
       {"xmax below xmin", true, pcx_file(with(5, 2, 0, 0, 65534), stream), "x.pcx", PCX_FAULT_NO_PICTURE},
       {"ymax below ymin", true, pcx_file(with(0, 0, 2, 0, 1), stream), "y.pcx", PCX_FAULT_NO_PICTURE},
       {"a width that wraps to 0", true, pcx_file(with(0, 65535, 0, 0, 65535), stream), "w.pcx", PCX_FAULT_NO_PICTURE},
@@ -145,12 +185,10 @@ TEST_F(PcxTest, RefusesWhatItCannotReadAndHeadersThatDescribeNoPicture) {
       {"bytes per line below the width", true, pcx_file(header_for(4, 2, 2), {1, 2, 3, 4}), "bpl.pcx",
        PCX_FAULT_LINE_LENGTH},
       {"no colour plane", true, pcx_file(no_planes, repeated(8, 1)), "noplane.pcx", PCX_FAULT_LINE_LENGTH},
-      {"65535 x 65535 from a few bytes", true, pcx_file(with(0, 65534, 0, 65534, 65535), {0xC5, 7}), "huge.pcx",
-       PCX_FAULT_BEYOND_FILE},
-      {"one pixel more than two bytes can encode", true, pcx_file(header_for(64, 1), {0xFF, 7}), "64.pcx",
-       PCX_FAULT_BEYOND_FILE},
-      {"pixels that run into the palette block", true, pcx_file(header_for(100, 40), short_stream), "short.pcx",
-       PCX_FAULT_NO_PALETTE},
+      {"65535 x 65535, more than the machine's memory", true, pcx_file(with(0, 65534, 0, 65534, 65535), {0xC5, 7}),
+       "huge.pcx", PCX_FAULT_NO_MEMORY},
+      {"pixels that end early, no palette marker after them", true,
+       pcx_file(header_for(100, 40), short_stream, palette_block(0x00)), "short.pcx", PCX_FAULT_NO_PALETTE},
       {"a picture that cannot be allocated", true, good, "good.pcx", PCX_FAULT_NO_MEMORY, 0},
   };
   for (const Case& c : cases) {
@@ -175,6 +213,29 @@ TEST_F(PcxTest, RefusesWhatItCannotReadAndHeadersThatDescribeNoPicture) {
   }
 }
 
+// A named pipe is refused at once, where opening it would wait for a writer for ever; a file far
+// longer than its picture can be (its length past 32 bits, sparse) is refused by its length, as
+// a file of that length, never as one whose length wrapped round to a small one.
+TEST_F(PcxTest, APipeOrAFileLongerThanItsPictureCanBeIsRefused) {
+  const std::string pipe = (folder / "pipe.pcx").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EQ(load(pipe), 0);
+  EXPECT_EQ(pcx_fault, PCX_FAULT_CANNOT_OPEN);
+  const Bytes small = pcx_file(header_for(63, 1), {0xFF, 7});
+  for (const std::uintmax_t padding : {std::uintmax_t{1}, std::uintmax_t{4} << 30, std::uintmax_t{3} << 30}) {
+    SCOPED_TRACE(padding);
+    const std::string path = write("long.pcx", small);
+    const auto longest_bytes = static_cast<std::uintmax_t>(pcx_most_file_bytes(header_for(63, 1)));
+    std::filesystem::resize_file(path, longest_bytes + padding);
+    EXPECT_EQ(load(path), 0);
+    EXPECT_EQ(pcx_fault, PCX_FAULT_TOO_LONG);
+  }
+  // The longest the picture's file can be: every scan-line byte a run code and its value.
+  const Bytes longest = pcx_file(header_for(63, 1), Bytes(2 * 63, 0xC1));
+  EXPECT_EQ(longest.size(), 128u + 126u + 769u);
+  EXPECT_EQ(load(write("longest.pcx", longest)), 1);
+}
+
 // The least file for a size is accepted: two bytes encode 63 pixels, and a picture whose last
 // run ends where the palette block begins loads with that palette.
 TEST_F(PcxTest, AcceptsTheMostPixelsItsBytesCanEncode) {
@@ -182,6 +243,42 @@ TEST_F(PcxTest, AcceptsTheMostPixelsItsBytesCanEncode) {
   EXPECT_EQ(pcx_fault, PCX_FAULT_NONE);
   EXPECT_EQ(picture_bytes(63), repeated(63, 7));
   EXPECT_EQ(pc::dac()[3 * 255], 255 >> 2);
+}
+
+// Pixels that end before the picture is full, with the palette block after them: the rows not
+// reached stay as they are (0), the palette reaches the DAC and the picture loads, whatever the
+// header's bits per pixel say.
+TEST_F(PcxTest, PixelsThatEndEarlyLeaveTheRestAndThePaletteIsWrittenAllTheSame) {
+  Bytes stream;
+  for (int i = 0; i < 1000; ++i) stream.push_back(static_cast<uint8_t>(i % 150 + 1));
+  const struct {
+    const char* what;
+    PcxHeader header;
+    Bytes stream;
+    std::size_t decoded;
+  } cases[] = {
+      {"1000 pixels of a 100 x 40 picture", header_for(100, 40), stream, 1000},
+      {"a run code whose value byte would be the marker", header_for(100, 40), {5, 6, 0xC9}, 2},
+      {"one pixel more than two bytes can encode", header_for(64, 1), {0xFF, 7}, 63},
+      {"65535 x 1 from a few bytes", header_for(65535, 1), {0xC5, 7}, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(load(write("short.pcx", pcx_file(c.header, c.stream))), 1);
+    EXPECT_EQ(pcx_fault, PCX_FAULT_NONE);
+    const uint32_t pixels = uint32_t{c.header.xmax} + 1;
+    const Bytes all = picture_bytes(pixels * (c.header.ymax + 1u));
+    EXPECT_EQ(std::count(all.begin() + static_cast<std::ptrdiff_t>(c.decoded), all.end(), 0),
+              static_cast<std::ptrdiff_t>(all.size() - c.decoded));
+    EXPECT_NE(all[c.decoded - 1], 0);
+    EXPECT_EQ(pc::dac()[3 * 200], 200 >> 2);
+    EXPECT_EQ(pc::dac()[3 * 200 + 1], 55 >> 2);
+  }
+  // A bits-per-pixel byte other than 8 is decoded all the same.
+  PcxHeader four_bits = header_for(4, 2);
+  four_bits.bits_per_pixel = 4;
+  ASSERT_EQ(load(write("bits.pcx", pcx_file(four_bits, {1, 2, 3, 4, 5, 6, 7, 8}))), 1);
+  EXPECT_EQ(picture_bytes(8), (Bytes{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 }  // namespace

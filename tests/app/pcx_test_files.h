@@ -52,6 +52,7 @@ inline Bytes pcx_file(const PcxHeader& header, const Bytes& pixel_stream,
                       const Bytes& palette = palette_block()) {
   Bytes file(sizeof header);
   std::memcpy(file.data(), &header, sizeof header);
+  file.reserve(file.size() + pixel_stream.size() + palette.size());
   file.insert(file.end(), pixel_stream.begin(), pixel_stream.end());
   file.insert(file.end(), palette.begin(), palette.end());
   return file;

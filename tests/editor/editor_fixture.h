@@ -1,12 +1,5 @@
-// The 640 x 480 screen with the built-in fonts and the keyboard handler in place, and a keyboard
-// that types scripted keys into the line editor while it runs.
-//
-// Keys are written as on the keyboard: a lower-case letter or a digit is its key alone, an
-// upper-case letter the key with left Shift, spaces only separate keys, and names in angle
-// brackets are the other keys: <bs> <enter> <esc> <space> <mode> (left Shift + Space) <lshift>
-// <rshift> <kp0>..<kp9> <kp-> <kp+> <kp.> <kp*>, <scNN> for scan code NN (decimal), S-name
-// for a name with left Shift, R-x for the key x with right Shift; <fail> is no key but makes the
-// next heap allocation fail, and <wait> lets half a second pass without keys.
+// The 640 x 480 screen with the built-in fonts and the keyboard handler in place, and the
+// scripted keyboard (tests/support/scripted_keyboard.h) typing into the line editor while it runs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,7 +8,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <string>
 #include <vector>
 
 #include "display/adapter.h"
@@ -30,24 +22,24 @@
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/screen_compare.h"
+#include "tests/support/scripted_keyboard.h"
 #include "text/font_registry.h"
 #include "text/input_mode.h"
 #include "text/strings.h"
 
 namespace editor_test {
 
-constexpr uint32_t SCREEN_WIDTH = 640;
-constexpr uint32_t SCREEN_HEIGHT = 480;
-constexpr uint32_t SCREEN_BYTES = SCREEN_WIDTH * SCREEN_HEIGHT;
+using loupe_test::first_difference;
+using loupe_test::pixel;
+using loupe_test::screen;
+using loupe_test::Screen;
+using loupe_test::SCREEN_BYTES;
+using loupe_test::SCREEN_HEIGHT;
+using loupe_test::SCREEN_WIDTH;
 constexpr uint16_t LINE_X = 16;
 constexpr uint16_t LINE_Y = 100;
 
-using Screen = std::vector<uint8_t>;
-// The make codes of keys held together, pressed in order and released in reverse.
-using Chord = std::vector<uint8_t>;
-
-inline Screen screen() { return Screen(pc::video_memory(), pc::video_memory() + SCREEN_BYTES); }
-inline uint8_t pixel(uint32_t x, uint32_t y) { return pc::video_memory()[y * SCREEN_WIDTH + x]; }
 
 // A background in which every pixel differs from its neighbours and none is 0, so a cell put back
 // in the wrong place shows.
@@ -57,72 +49,14 @@ inline Screen pattern_screen() {
   return picture;
 }
 
-// "" when the screens agree, else the first pixel where they differ.
-inline std::string first_difference(const Screen& got, const Screen& expected) {
-  for (uint32_t i = 0; i < SCREEN_BYTES; ++i) {
-    if (got[i] != expected[i]) {
-      return "(" + std::to_string(i % SCREEN_WIDTH) + ", " + std::to_string(i / SCREEN_WIDTH) + "): " +
-             std::to_string(got[i]) + " instead of " + std::to_string(expected[i]);
-    }
-  }
-  return "";
-}
-
-// The bytes of a stored line (up to its terminating zero, see stored_line_length), as "84 20 ...".
-inline std::string hex_line(const uint8_t* bytes) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string text;
-  const uint16_t length = stored_line_length(bytes);
-  for (uint16_t i = 0; i < length; ++i) {
-    if (!text.empty()) text += ' ';
-    text += digits[bytes[i] >> 4];
-    text += digits[bytes[i] & 15];
-  }
-  return text;
-}
-
-std::vector<Chord> parse_keys(std::string_view keys);
-
-// The jamo of the two-set layout in index order, as Unicode compatibility jamo.
-constexpr std::u32string_view INITIALS = U"ㄱㄲㄴㄷㄸㄹㅁㅂㅃㅅㅆㅇㅈㅉㅊㅋㅌㅍㅎ";
-constexpr std::u32string_view VOWELS = U"ㅏㅐㅑㅒㅓㅔㅕㅖㅗㅘㅙㅚㅛㅜㅝㅞㅟㅠㅡㅢㅣ";
-constexpr std::u32string_view FINALS = U"ㄱㄲㄳㄴㄵㄶㄷㄹㄺㄻㄼㄽㄾㄿㅀㅁㅂㅄㅅㅆㅇㅈㅊㅋㅌㅍㅎ";
-
-// The bytes the editor stores for a text, worked out from Unicode: a precomposed syllable gives
-// its jamo (Unicode orders them as the jamo-index code does), a lone consonant or vowel gives a
-// syllable of that jamo alone, ASCII gives itself. As "84 20 ...".
-std::string index_code_hex(std::u32string_view text);
-
-// Plays chords on the emulated keyboard from the frame hook: each is held for a few frames, then
-// released, and the next follows after a few frames with no key, so every key is seen by a poll
-// and a repeated key is seen again. When the script is over and the editor still waits, Escape
-// is pressed to end the line and the run counts as stuck.
-class ScriptedKeyboard {
- public:
-  static constexpr int HOLD_FRAMES = 3;
-  static constexpr int GAP_FRAMES = 3;
-  static constexpr int STUCK_FRAMES = 120;
-  static constexpr int PAUSE_FRAMES = 30;
-  static constexpr uint8_t PAUSE = 0xFF;  // the chord {PAUSE} of <wait>
-
-  // The observer, if given, looks at the machine at every frame before the keyboard acts.
-  explicit ScriptedKeyboard(std::vector<Chord> chords, std::function<void()> observer = {});
-  ~ScriptedKeyboard();
-  bool stuck() const { return stuck_; }
-  // Every chord of the script has been pressed.
-  bool finished() const { return next_ == chords_.size(); }
-
- private:
-  void on_frame();
-
-  std::vector<Chord> chords_;
-  std::function<void()> observer_;
-  std::size_t next_ = 0;
-  bool holding_ = false;
-  int wait_ = 1;
-  int idle_frames_ = 0;
-  bool stuck_ = false;
-};
+using loupe_test::Chord;
+using loupe_test::FINALS;
+using loupe_test::hex_line;
+using loupe_test::index_code_hex;
+using loupe_test::INITIALS;
+using loupe_test::parse_keys;
+using loupe_test::ScriptedKeyboard;
+using loupe_test::VOWELS;
 
 // The result of one edit_line call.
 struct EditedLine {

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/png_writer.h"
+#include "host/screen_image.h"
 #include "tests/host/gif_decode.h"
 #include "tests/host/loupe_binary.h"
 #include "tests/support/scratch_folder.h"
@@ -57,11 +58,13 @@ TEST_F(CommandLine, RefusalsEndWithStatus2BeforeAnythingRuns) {
       {"--adapter s3", "--adapter"},
       {"--headless --script-text 'wait 1\nwiggle'", "line 2: unknown command 'wiggle'"},
       {"--headless --timeout 0", "--timeout"},
+      {"--headless --record-from -1", "--record-from: '-1' is not a number of seconds (0 or more)"},
   };
   for (const auto& c : cases) {
     const Result r = run(c.arguments);
     EXPECT_EQ(r.status, 2) << c.arguments;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    EXPECT_LT(r.output.size(), 300u) << r.output;
     EXPECT_EQ(r.output.find("\xFE"), std::string::npos) << "the program ran: " << r.output;
   }
 }
@@ -125,22 +128,41 @@ TEST_F(CommandLine, AKeyHeldFiveMillisecondsTypesInTheLineEditor) {
   EXPECT_EQ(state["editor_lines"], nlohmann::json::array({"6162", ""})) << "a b, Enter; then a line left with Esc";
 }
 
-TEST_F(CommandLine, RecordWritesTheRunAsAGifThatEndsOnItsLastScreen) {
-  const std::string gif = temp_file("run.gif"), again = temp_file("again.gif"), end = temp_file("end.png");
-  const Result r = run("--headless --timeout 2 --record '" + gif + "' --screenshot '" + end + "'");
+// A whole run, to the program's closing lines: every frame is the monitor's 640 x 480, and the
+// last is the final text screen, held for a second after the run's end.
+TEST_F(CommandLine, RecordWritesTheRunAsAGifThatEndsOnItsFinalScreenHeldASecond) {
+  const std::string gif = temp_file("run.gif"), end = temp_file("end.png"), dump = temp_file("end.json");
+  const Result r = run("--headless --record '" + gif + "' --screenshot '" + end + "' --dump-state '" + dump + "'");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::optional<gif_test::Decoded> d = gif_test::decode(gif);
+  ASSERT_TRUE(d) << "not a readable GIF";
+  EXPECT_EQ(d->width, 640);
+  EXPECT_EQ(d->height, 480);
+  for (const GifImageDesc& frame : d->descriptors) {
+    EXPECT_LE(frame.Left + frame.Width, 640);
+    EXPECT_LE(frame.Top + frame.Height, 480);
+  }
+  int total = 0;
+  for (const int delay : d->delays) total += delay;
+  std::ifstream in(dump);
+  const double seconds = nlohmann::json::parse(in)["emulated_seconds"];
+  EXPECT_NEAR(total, seconds * 100 + 100, 3) << "the run from its first retrace on, and a second more";
+  EXPECT_GE(d->delays.back(), 100);
+  host::ScreenImage last;
+  std::string error;
+  ASSERT_TRUE(host::read_indexed_png(end, last, error)) << error;
+  ASSERT_EQ(last.width, 720) << "the run ends on the text screen";
+  EXPECT_EQ(d->canvases.back(), gif_test::as_canvas(host::monitor_frame(last), d->width, d->height));
+}
+
+TEST_F(CommandLine, RecordWritesTheSameGifInRepeatedHeadlessRuns) {
+  const std::string gif = temp_file("run.gif"), again = temp_file("again.gif");
+  const Result r = run("--headless --timeout 2 --record '" + gif + "'");
   ASSERT_EQ(r.status, 3) << r.output;
   const std::optional<gif_test::Decoded> d = gif_test::decode(gif);
   ASSERT_TRUE(d) << "not a readable GIF";
   EXPECT_GT(d->canvases.size(), 10u);
-  EXPECT_LE(d->canvases.size(), 81u);  // at most 40 frames a second at 60 Hz, and the first
-  int total = 0;
-  for (const int delay : d->delays) total += delay;
-  EXPECT_NEAR(total, 200, 3);  // two emulated seconds, from the first retrace on
-  host::ScreenImage last;
-  std::string error;
-  ASSERT_TRUE(host::read_indexed_png(end, last, error)) << error;
-  EXPECT_EQ(d->canvases.back(), gif_test::as_canvas(last, d->width, d->height));
-  // A headless run records the same animation every time.
+  EXPECT_LE(d->canvases.size(), 82u);  // at most 40 frames a second at 60 Hz, the first and the final one
   ASSERT_EQ(run("--headless --timeout 2 --record '" + again + "'").status, 3);
   EXPECT_EQ(file_bytes(gif), file_bytes(again));
 }

@@ -4,6 +4,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -215,6 +216,28 @@ TEST(GifRecorderFiles, AnAbandonedOrFailedRecordingLeavesNoFile) {
   EXPECT_FALSE(full.close(FRAME_60HZ_NS, error));
   EXPECT_NE(error.find("No space"), std::string::npos) << error;
   std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+// What is kept back under the limit is what the next frame would have taken, not the most any
+// frame of its size could take: a limit of 1 MB gives a file of nearly 1 MB.
+TEST_F(GifRecording, ALimitIsFilledUpToTheFrameThatWouldPassIt) {
+  const uint64_t limit = 1'000'000;
+  recorder_.set_byte_limit(limit);
+  uint64_t at = 0;
+  for (int frame = 0; frame < 2000 && !recorder_.limit_reached(); ++frame, at += 3 * FRAME_60HZ_NS) {
+    host::ScreenImage screen = picture(640, 480, frame);
+    std::fill(screen.pixels.begin(), screen.pixels.end(), static_cast<uint8_t>(frame % 2));  // the whole screen changes
+    recorder_.add_frame(screen, at);
+  }
+  ASSERT_TRUE(recorder_.limit_reached());
+  const Decoded d = finish(at);
+  EXPECT_GT(d.canvases.size(), 10u);
+  EXPECT_LE(std::filesystem::file_size(path_), limit);
+  EXPECT_GT(std::filesystem::file_size(path_), limit * 97 / 100);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "host/bus_speeds.h"
 #include "host/data_dir.h"
+#include "host/hotkeys.h"
 #include "host/options.h"
 #include "host/processors.h"
 
@@ -129,6 +130,22 @@ TEST(Options, HelpAndVersionRunNothing) {
   EXPECT_FALSE(version.outcome.run);
   EXPECT_EQ(version.outcome.exit_status, 0);
   EXPECT_EQ(version.outcome.message.rfind("loupe ", 0), 0u);
+  EXPECT_NE(version.outcome.message.find("(commit "), std::string::npos) << version.outcome.message;
+  EXPECT_NE(version.outcome.message.find(" build)"), std::string::npos) << version.outcome.message;
+}
+
+// The help tells what a user looks for there: the window's keys and the headless tour that plays
+// when no script is given, with the way to turn it off.
+TEST(Options, HelpListsTheWindowKeysAndTheHeadlessTour) {
+  const std::string help = parse({"--help"}).outcome.message;
+  for (const host::HotkeyHelp& key : host::hotkey_help) {
+    EXPECT_NE(help.find(std::string(key.keys) + std::string(11 - key.keys.size(), ' ') + std::string(key.description)),
+              std::string::npos)
+        << key.keys;
+  }
+  EXPECT_NE(help.find("built-in tour"), std::string::npos);
+  EXPECT_NE(help.find("--script-text ''"), std::string::npos);
+  EXPECT_NE(help.find("closing it again powers off"), std::string::npos);
 }
 
 // The README and --help tell the same: every option of the help is in the README, and both list
@@ -154,6 +171,16 @@ TEST(Options, HelpAndReadmeAgreeOnOptionsAndExitStatuses) {
   }
   EXPECT_EQ(readme_statuses, (std::set<int>{0, 1, 2, 3, 4}));
   EXPECT_EQ(help_statuses, readme_statuses);
+  // Each key of the window is in the first column of a row of the README's table of keys.
+  for (const host::HotkeyHelp& key : host::hotkey_help) {
+    bool found = false;
+    for (std::size_t row = readme.find("\n| Ctrl+"); row != std::string::npos && !found;
+         row = readme.find("\n| ", row + 1)) {
+      const std::string first_column = readme.substr(row, readme.find(" |", row + 3) - row);
+      found = (first_column + ",").find(" " + std::string(key.keys) + ",") != std::string::npos;
+    }
+    EXPECT_TRUE(found) << key.keys << " is not in the README's keys";
+  }
 }
 
 TEST(Options, BadLinesEndWithStatus2AndSayWhy) {
@@ -177,6 +204,10 @@ TEST(Options, BadLinesEndWithStatus2AndSayWhy) {
       {"--real-time", "--virtual-time"},
       {"--speed", "fast"},
       {"--speed", "0"},
+      {"--speed", "0.0000004"},  // would round to no bytes a second: the free bus
+      {"--speed", "1e-300"},
+      {"--speed", "0.009"},
+      {"--speed", "4001"},
       {"--cpu", "586"},
       {"--cpu", ""},
       {"--scale", "0"},

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -44,9 +46,10 @@ TEST_F(OutputFileTest, TheTargetChangesOnlyAtCommitAndADiscardLeavesItAsItWas) {
   {
     host::OutputFile file;
     ASSERT_TRUE(file.open(target, error)) << error;
-    // The temporary sits beside the target and keeps its extension, for tools that go by it.
-    EXPECT_EQ(fs::path(file.writing_path()).parent_path(), folder_);
-    EXPECT_EQ(fs::path(file.writing_path()).extension(), ".png");
+    // The temporary is unnamed where the file system allows; a named one sits beside the target.
+    if (!file.writing_path().empty()) {
+      EXPECT_EQ(fs::path(file.writing_path()).parent_path(), folder_);
+    }
     ASSERT_TRUE(file.write("half", error));
     EXPECT_EQ(read(target), "old");
   }  // never committed
@@ -71,6 +74,55 @@ TEST_F(OutputFileTest, ALinkStaysAndTheFileItNamesIsReplacedWithItsMode) {
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(read(real), "2");
   EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms(0640));
+}
+
+TEST_F(OutputFileTest, ADanglingLinkStaysAndTheFileItNamesIsMade) {
+  const std::string link = path("link.png");
+  fs::create_symlink("made/by/the/link.png", link);
+  fs::create_directories(folder_ / "made/by/the");
+  std::string error;
+  ASSERT_TRUE(host::write_output_file(link, "whole", error)) << error;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(read(path("made/by/the/link.png")), "whole");
+  EXPECT_EQ(host::output_target(link), path("made/by/the/link.png"));
+}
+
+// Where a temporary has a name (a file system without unnamed ones), the next run that writes in
+// its directory removes those that ended processes of ours left, and nothing else.
+TEST_F(OutputFileTest, StaleTemporariesOfEndedProcessesAreRemoved) {
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  int raw = 0;
+  ASSERT_EQ(waitpid(ended, &raw, 0), ended);
+  const std::string dead = ".run.loupe-" + std::to_string(ended) + "-a1B2c3.mkv";
+  const std::string alive = ".run.loupe-" + std::to_string(getppid()) + "-a1B2c3.mkv";
+  const char* kept[] = {"run.loupe-1-a1B2c3.mkv", ".run-a1B2c3.mkv", ".notes.loupe-x-a1B2c3.txt"};
+  for (const std::string& name : {dead, alive}) std::ofstream(path(name.c_str())) << "part";
+  for (const char* name : kept) std::ofstream(path(name)) << "the user's";
+  EXPECT_EQ(host::remove_stale_temporaries(folder_.string()), 1);
+  EXPECT_FALSE(fs::exists(path(dead.c_str())));
+  EXPECT_TRUE(fs::exists(path(alive.c_str())));
+  for (const char* name : kept) EXPECT_TRUE(fs::exists(path(name))) << name;
+}
+
+// A file opened while a standard descriptor is closed never takes its number: what is written to
+// standard output must not land in it.
+TEST_F(OutputFileTest, AnOutputNeverGetsAStandardDescriptor) {
+  const pid_t child = fork();
+  if (child == 0) {
+    ::close(1);
+    host::OutputFile file;
+    std::string error;
+    if (!file.open(path("shot.png"), error)) _exit(1);
+    if (file.fd() <= 2) _exit(2);
+    if (!file.write("picture", error) || !file.commit(error)) _exit(3);
+    _exit(0);
+  }
+  int raw = 0;
+  ASSERT_EQ(waitpid(child, &raw, 0), child);
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << WEXITSTATUS(raw);
+  EXPECT_EQ(read(path("shot.png")), "picture");
 }
 
 TEST_F(OutputFileTest, FailuresSayWhyAndLeaveNothing) {

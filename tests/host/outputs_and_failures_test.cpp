@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,9 +22,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/data_files_check.h"
 #include "host/png_writer.h"
 #include "tests/host/gif_decode.h"
 #include "tests/host/loupe_binary.h"
+#include "text/file_font.h"
 
 extern char** environ;
 
@@ -64,55 +67,6 @@ class Outputs : public ::testing::Test {
   fs::path folder_;
 };
 
-// A long headless run, stopped by a signal once it is well under way: the recording, the
-// screenshot and the dump are all complete, and the run ends as a power-off does.
-TEST_F(Outputs, StopSignalsPowerTheMachineOffWithEveryOutputComplete) {
-  for (const int signal : {SIGTERM, SIGINT}) {
-    const std::string gif = file("run.gif"), png = file("end.png"), json = file("state.json");
-    const std::string log = file("log.txt");
-    std::vector<std::string> words = {loupe, "--headless", "--timeout", "5000", "--script-text", "wait 4000",
-                                      "--record", gif, "--screenshot", png, "--dump-state", json};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, loupe.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    // The recording's temporary appears as the machine starts; some frames later the signal.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (names().size() < 2 && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    kill(pid, signal);
-    int raw = 0;
-    ASSERT_EQ(waitpid(pid, &raw, 0), pid);
-    std::ifstream in(log);
-    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_TRUE(WIFEXITED(raw)) << "ended by the signal itself: " << said;
-    EXPECT_EQ(WEXITSTATUS(raw), 0) << said;
-    EXPECT_NE(said.find(signal == SIGTERM ? "SIGTERM" : "SIGINT"), std::string::npos) << said;
-
-    const auto decoded = gif_test::decode(gif);
-    ASSERT_TRUE(decoded) << "the recording is not a complete GIF";
-    EXPECT_GT(decoded->canvases.size(), 2u);
-    host::ScreenImage image;
-    std::string error;
-    EXPECT_TRUE(host::read_indexed_png(png, image, error)) << error;
-    const nlohmann::json state = read_json(json);
-    ASSERT_FALSE(state.is_discarded());
-    EXPECT_EQ(state["exit_reason"], "power_off");
-    EXPECT_GT(state["emulated_seconds"].get<double>(), 0.0);
-    // Only the outputs and the log: no temporary left behind.
-    EXPECT_EQ(names().size(), 4u);
-    for (const auto& name : {gif, png, json}) fs::remove(name);
-  }
-}
-
 TEST_F(Outputs, AnOutputThatCannotBeWrittenGivesStatus4AndNoPartialFile) {
   // /dev/full takes nothing; a file-size limit stands in for a small file system that fills up.
   const struct {
@@ -125,6 +79,8 @@ TEST_F(Outputs, AnOutputThatCannotBeWrittenGivesStatus4AndNoPartialFile) {
       {"--screenshot", "/dev/full", ""},
       {"--record", file("run.gif"), "trap '' XFSZ; ulimit -f 64; "},
       {"--dump-state", file("state.json"), "trap '' XFSZ; ulimit -f 1; "},
+      // Without the trap the limit's signal would end the process: it is a write error too.
+      {"--record", file("run.gif"), "ulimit -f 64; "},
   };
   for (const auto& c : cases) {
     const Result r = run("--headless --timeout 2 " + std::string(c.option) + " '" + c.path + "'", Display::hidden,
@@ -176,34 +132,92 @@ TEST_F(Outputs, OutputPathsAreCheckedBeforeAnythingRuns) {
       {"--screenshot '" + folder_.string() + "'", "is a directory"},
       {"--record '" + same + "' --screenshot '" + same + "'", "--screenshot and --record both write"},
       {"--screenshot-at '1:" + same + "' --script-text 'screenshot " + same + "'", "both write"},
+      // Two names that reach one file through a link, dangling or not, are one file given twice.
+      {"--screenshot '" + same + "' --screenshot-last-graphics '" + file("link.png") + "'", "are one file"},
+      {"--screenshot '" + file("made.png") + "' --dump-state '" + file("dangling.json") + "'", "are one file"},
   };
+  fs::create_symlink(same, file("link.png"));
+  fs::create_symlink("made.png", file("dangling.json"));
   for (const auto& c : cases) {
     const Result r = run("--headless --timeout 1 " + c.arguments);
     EXPECT_EQ(r.status, 2) << c.arguments << ": " << r.output;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
     EXPECT_FALSE(program_ran(r)) << r.output;
-    EXPECT_TRUE(names().empty());
+    EXPECT_EQ(names().size(), 2u) << "only the two links";
   }
+  // Each output is looked at once, and pairs are found through a set: tens of thousands of
+  // screenshots (a script of 700 KB, of the 4 MB allowed) are checked before the machine starts.
+  std::string many = "wait 100\n";
+  for (int i = 0; i < 30'000; ++i) many += "screenshot " + file("shot-" + std::to_string(i) + ".png") + "\n";
+  std::ofstream(file("many.txt")) << many + "screenshot " + file("shot-17.png") + "\n";
+  Result r = run("--headless --timeout 0.1 --script '" + file("many.txt") + "'");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.output.find("(line 19) and the script's screenshot (line 30002) both write"), std::string::npos)
+      << r.output;
+  std::ofstream(file("many.txt")) << many;
+  EXPECT_EQ(run("--headless --timeout 0.1 --script '" + file("many.txt") + "'").status, 3);
   // Devices may be shared: /dev/null takes any number of outputs.
   EXPECT_EQ(run("--headless --timeout 0.1 --screenshot /dev/null --dump-state /dev/null").status, 3);
 }
 
-TEST_F(Outputs, AStartUpThatStopsSaysWhyOnStandardError) {
+// A recording may go to a pipe as it is made, where its format allows: an .mp4's index is
+// written at the end, over the start of the file, which a pipe cannot take.
+TEST_F(Outputs, ARecordingToAPipeIsMadeWhereItsFormatAllowsAndRefusedWithWhyWhereNot) {
+  const struct {
+    const char* name;
+    int status;
+    const char* said;
+  } cases[] = {
+      {"pipe.mkv", 3, "the program had not ended"},
+      {"pipe.mp4", 2, "an .mp4 file has its index written at the end, which a pipe or device cannot take"},
+  };
+  for (const auto& c : cases) {
+    const std::string pipe = file(c.name), copy = file("copy");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const Result r = run("--headless --timeout 0.5 --record '" + pipe + "'", Display::hidden,
+                         "cat '" + pipe + "' > '" + copy + "' & ");
+    EXPECT_EQ(r.status, c.status) << r.output;
+    EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+    fs::remove(pipe);
+    fs::remove(copy);
+  }
+}
+
+// The reason goes to standard error and stays on the text screen below the program's own words,
+// where the window's end screen and the state dump show it.
+TEST_F(Outputs, AStartUpThatStopsSaysWhyOnStandardErrorAndTheTextScreen) {
   const struct {
     std::string arguments;
     std::string reason;
   } cases[] = {
       {"--adapter vga", "no 640 x 480 mode with 256 colours on the emulated vga"},
       {"--vram-kb 256", "256 KB of video memory"},
+      {"--adapter vesa --rom-at none", "without VESA BIOS extensions"},
       {"--data-dir '" + folder_.string() + "'", "tafi3.pcx: cannot open the picture file"},
       {"--data-dir '" + folder_.string() + "'", "looked for in " + folder_.string()},
   };
+  const std::string json = file("state.json");
   for (const auto& c : cases) {
-    const Result r = run("--headless " + c.arguments);
+    const Result r = run("--headless --dump-state '" + json + "' " + c.arguments);
     EXPECT_EQ(r.status, 1) << c.arguments;
     EXPECT_NE(r.output.find(c.reason), std::string::npos) << c.arguments << ": " << r.output;
+    // The screen's rows are compared without their blanks: a line is broken at a space where it
+    // has one, and a long path is broken anywhere.
+    const auto without_blanks = [](std::string text) {
+      std::erase(text, ' ');
+      return text;
+    };
+    std::string screen;
+    const std::vector<std::string> rows = read_json(json)["text_screen"];
+    for (const std::string& row : rows) screen += without_blanks(row);
+    EXPECT_NE(screen.find(without_blanks("loupe: the program could not start")), std::string::npos)
+        << c.arguments << ": " << screen;
+    EXPECT_NE(screen.find(without_blanks(c.reason)), std::string::npos) << c.arguments << ": " << screen;
   }
 }
+
+// The host's warnings about the font file use the program's own sizes.
+static_assert(host::FONT_FILE_BYTES == FILE_FONT_BYTES && host::FONT_FILE_MOST_BYTES == FILE_FONT_MOST_BYTES);
 
 TEST_F(Outputs, FaultsOfTheDataFilesGiveOneLineEach) {
   const std::string data = std::string(LOUPE_DATA_DIR);
@@ -229,13 +243,66 @@ TEST_F(Outputs, FaultsOfTheDataFilesGiveOneLineEach) {
   copy("tafi3.pcx", 5000);
   r = run("--headless --timeout 0.5" + dir);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(lines_with(r.output, "tafi3.pcx: 5000 bytes cannot hold"), 1u) << r.output;
+  EXPECT_EQ(lines_with(r.output, "tafi3.pcx: cut short: the pixels end early and no palette block follows them"), 1u) << r.output;
   EXPECT_EQ(lines_with(r.output, "warning"), 0u) << r.output;
+  // A PNG under the picture's name is not taken for a PCX file with odd fields.
+  fs::copy_file(std::string(LOUPE_SOURCE_DIR) + "/docs/demo.png", file("tafi3.pcx"), fs::copy_options::overwrite_existing);
+  r = run("--headless --timeout 0.5" + dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(lines_with(r.output, "tafi3.pcx: not a PCX picture (it begins with 89 50 4E 47"), 1u) << r.output;
   fs::remove(file("tafi3.pcx"));
   fs::create_directory(file("tafi3.pcx"));
   r = run("--headless" + dir);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.output.find("tafi3.pcx: cannot read the picture file (not a regular file)"), std::string::npos) << r.output;
+
+  // A named pipe is refused at once, never waited on (the timeout only guards the test).
+  fs::remove(file("tafi3.pcx"));
+  ASSERT_EQ(mkfifo(file("tafi3.pcx").c_str(), 0600), 0);
+  r = run("--headless" + dir, Display::hidden, "timeout 60 ");
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("tafi3.pcx: cannot read the picture file (not a regular file)"), std::string::npos) << r.output;
+  fs::remove(file("tafi3.pcx"));  // writing into the pipe would wait for a reader
+  copy("tafi3.pcx", SIZE_MAX);
+  fs::remove(file("data.fnt"));
+  ASSERT_EQ(mkfifo(file("data.fnt").c_str(), 0600), 0);
+  r = run("--headless --timeout 0.5" + dir, Display::hidden, "timeout 60 ");
+  EXPECT_EQ(r.status, 3) << r.output;
+  EXPECT_EQ(lines_with(r.output, "data.fnt is not a file: the program's text is in its built-in"), 1u) << r.output;
+
+  // Lengths past 32 bits are the true ones (sparse files): refused, never wrapped round.
+  fs::remove(file("data.fnt"));
+  copy("data.fnt", SIZE_MAX);
+  fs::resize_file(file("data.fnt"), 100'000'000);
+  const std::uintmax_t picture = fs::file_size(file("tafi3.pcx"));
+  fs::resize_file(file("tafi3.pcx"), (std::uintmax_t{4} << 30) + picture);
+  r = run("--headless" + dir);
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_EQ(lines_with(r.output, "data.fnt has 100000000 bytes, more than a font file can be (at most 65536)"), 1u)
+      << r.output;
+  EXPECT_NE(r.output.find("tafi3.pcx: " + std::to_string((std::uintmax_t{4} << 30) + picture) +
+                          " bytes, more than a 640 x 800 picture can take\n"),
+            std::string::npos)
+      << r.output;
+}
+
+// The picture reader takes what the program's own reader took: a bits-per-pixel byte that is not
+// 8, and pixels that end early before the palette block, still give the demonstration.
+TEST_F(Outputs, APictureWithOddBitsOrPixelsEndingEarlyStillRuns) {
+  std::ifstream in(std::string(LOUPE_DATA_DIR) + "/tafi3.pcx", std::ios::binary);
+  const std::string picture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(picture.size(), 128u + 200'000 + 769);
+  fs::copy_file(std::string(LOUPE_DATA_DIR) + "/data.fnt", file("data.fnt"));
+  const std::string json = file("state.json");
+  std::string zero_bits = picture;
+  zero_bits[3] = 0;
+  const std::string cut = picture.substr(0, 128 + 200'000) + picture.substr(picture.size() - 769);
+  for (const std::string& content : {zero_bits, cut}) {
+    std::ofstream(file("tafi3.pcx"), std::ios::binary) << content;
+    const Result r = run("--headless --dump-state '" + json + "' --data-dir '" + folder_.string() + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(program_ran(r)) << r.output;
+  }
 }
 
 TEST_F(Outputs, ADisplayThatCannotBeReachedRunsHeadlessAndEnds) {

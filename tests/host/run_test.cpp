@@ -148,10 +148,11 @@ TEST_F(HostRun, ScriptedKeysArriveAtTheirOwnMomentsBetweenRetraces) {
   EXPECT_NEAR(static_cast<double>(when[1]), 505'300'000.0, 10'000.0);
 }
 
-TEST_F(HostRun, TimedScreenshotsAreTakenAtTheirMoment) {
+// A moment the run never reaches is an output that could not be written: status 4.
+TEST_F(HostRun, TimedScreenshotsAreTakenAtTheirMomentAndALateOneFails) {
   options_.screenshots_at = {{0.1, dir_ + "_text.png"}, {0.4, dir_ + "_graphics.png"}, {9, dir_ + "_never.png"}};
   host::Run run(options_, nullptr, std::nullopt);
-  run.execute([] {
+  const int status = run.execute([] {
     idle_for(0.2);
     set_mode(0x13);
     idle_for(0.3);
@@ -164,8 +165,21 @@ TEST_F(HostRun, TimedScreenshotsAreTakenAtTheirMoment) {
   EXPECT_EQ(text.width, 720);
   EXPECT_EQ(graphics.width, 320);
   EXPECT_FALSE(std::ifstream(dir_ + "_never.png").good());
+  EXPECT_EQ(status, host::EXIT_OUTPUT_FAILED);
   std::remove((dir_ + "_text.png").c_str());
   std::remove((dir_ + "_graphics.png").c_str());
+}
+
+TEST_F(HostRun, ARecordingThatWouldStartAfterTheRunsEndFailsAndLeavesNoFile) {
+  options_.record = dir_ + ".gif";
+  options_.record_from = 9;
+  host::Run run(options_, nullptr, std::nullopt);
+  const int status = run.execute([] {
+    idle_for(0.5);
+    return 0;
+  });
+  EXPECT_EQ(status, host::EXIT_OUTPUT_FAILED);
+  EXPECT_FALSE(std::ifstream(options_.record).good());
 }
 
 // A frontend that only counts what the run asks of it.
@@ -208,19 +222,23 @@ TEST_F(HostRun, AnOutputThatFailsTurnsTheStatusTo4ButAStoppedStartKeeps1) {
   }
 }
 
-using HostRunDeathTest = HostRun;
-
-TEST_F(HostRunDeathTest, TimeoutStopsTheRunWithStatus3AndStillDumps) {
+// A run cut off inside the program (a timeout, a script's quit) unwinds back to execute(), which
+// returns its status: the process is not ended under the caller.
+// The program's memory goes back with a run that was cut off, as a DOS program's goes at its end:
+// the frees it would have made never come.
+TEST_F(HostRun, TimeoutStopsTheRunWithStatus3AndStillDumps) {
   options_.timeout_seconds = 0.25;
-  EXPECT_EXIT(
-      {
-        host::Run run(options_, nullptr, std::nullopt);
-        run.execute([] {
-          while (true) pc::idle();
-          return 0;
-        });
-      },
-      ::testing::ExitedWithCode(3), "had not ended");
+  host::Run run(options_, nullptr, std::nullopt);
+  ::testing::internal::CaptureStderr();
+  const std::size_t held_before = pc::live_allocations();
+  const int status = run.execute([] {
+    EXPECT_NE(pc::mem_alloc(100'000), nullptr);
+    while (true) pc::idle();
+    return 0;
+  });
+  EXPECT_EQ(pc::live_allocations(), held_before);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("had not ended"), std::string::npos);
+  EXPECT_EQ(status, 3);
   const nlohmann::json state = read_json(options_.dump_state);
   EXPECT_EQ(state["exit_reason"], "timeout");
   EXPECT_EQ(state["exit_status"], 3);
@@ -229,16 +247,13 @@ TEST_F(HostRunDeathTest, TimeoutStopsTheRunWithStatus3AndStillDumps) {
   EXPECT_EQ(state["emulated_ns"], 18u * 14'285'714u);
 }
 
-TEST_F(HostRunDeathTest, ScriptQuitEndsTheRunWithStatus0) {
-  EXPECT_EXIT(
-      {
-        host::Run run(options_, nullptr, script("wait 0.1\nquit\n"));
-        run.execute([] {
-          while (true) pc::idle();
-          return 1;
-        });
-      },
-      ::testing::ExitedWithCode(0), "");
+TEST_F(HostRun, ScriptQuitEndsTheRunWithStatus0) {
+  host::Run run(options_, nullptr, script("wait 0.1\nquit\n"));
+  EXPECT_EQ(run.execute([] {
+    while (true) pc::idle();
+    return 1;
+  }),
+            0);
   EXPECT_EQ(read_json(options_.dump_state)["exit_reason"], "quit");
 }
 

@@ -174,6 +174,33 @@ TEST(ScriptErrors, NameTheLineAndRefuseTheScript) {
   }
 }
 
+// The emulated clock counts nanoseconds in 64 bits: waits that would pass its range are refused
+// at the line that gets there, never wrapped round to a short run.
+TEST(ScriptErrors, WaitsThatPassTheClocksRangeAreRefusedAtTheirLine) {
+  std::string text;
+  for (int i = 0; i < 9223; ++i) text += "wait 1000000\n";
+  Script script;
+  ScriptError error;
+  EXPECT_TRUE(host::parse_script(text + "tap a\n", script, error)) << error.message;
+  EXPECT_EQ(script.end_ns, 9'223'000'000'000'000'000u + host::TAP_HOLD_NS + host::TAP_GAP_NS);
+  const struct {
+    const char* last;
+    int line;
+  } overs[] = {{"wait 1000000\n", 9224}, {"wait 372036.854775\ntap a\n", 9225}};
+  for (const auto& over : overs) {
+    SCOPED_TRACE(over.last);
+    EXPECT_FALSE(host::parse_script(text + over.last + "quit\n", script, error));
+    EXPECT_EQ(error.line, over.line);
+    EXPECT_NE(error.message.find("9223372036 s of emulated time"), std::string::npos) << error.message;
+  }
+  // As many waits as wrap the count round past zero to two seconds.
+  text.clear();
+  for (int i = 0; i < 18'446; ++i) text += "wait 1000000\n";
+  text += "wait 744073.709551616\nwait 2\nquit\n";
+  EXPECT_FALSE(host::parse_script(text, script, error));
+  EXPECT_EQ(error.line, 9224);
+}
+
 TEST(ScriptErrors, OutsideTextIsBoundedAndQuotedShortAndVisibly) {
   Script script;
   ScriptError error;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -18,10 +19,12 @@
 #include <functional>
 #include <future>
 #include <optional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/demonstration.h"
 #include "host/png_writer.h"
 #include "host/screen_image.h"
 #include "host/script.h"
@@ -91,6 +94,12 @@ void push_button(Uint8 button, bool down) {
 
 // 640 x 480 x 256 on the ET4000 (BIOS mode 2Eh), the driver reset for it, a pattern in every
 // bank and a palette of its own, so that any mix-up of pixels or colours shows.
+// Waits up to two seconds for the condition.
+bool eventually(const std::function<bool()>& condition) {
+  for (int i = 0; i < 400 && !condition(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return condition();
+}
+
 void show_test_picture() {
   pc::Registers regs;
   regs.set_ax(0x002E);
@@ -171,6 +180,13 @@ class WindowTest : public loupe_test::VideoDriverTest {
     return answer;
   }
   bool fullscreen() { return ask<bool>([](host::SdlWindow& w) { return w.fullscreen(); }); }
+  // Whether the window's panel comes to show a line with this text.
+  bool panel_shows(const std::string& text) {
+    return eventually([&] {
+      const auto lines = ask<std::vector<std::string>>([](host::SdlWindow& w) { return w.panel(); });
+      return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    });
+  }
   bool mouse_grabbed() { return ask<bool>([](host::SdlWindow& w) { return w.mouse_grabbed(); }); }
   uint32_t window_id() { return ask<uint32_t>([](host::SdlWindow& w) { return w.id(); }); }
 
@@ -181,9 +197,9 @@ class WindowTest : public loupe_test::VideoDriverTest {
   std::function<void()> on_frame_;
 };
 
-// A tap's hold and the gap after it, in milliseconds.
-constexpr uint64_t HOLD_MS = host::TAP_HOLD_NS / 1'000'000;
-constexpr uint64_t GAP_MS = host::TAP_GAP_NS / 1'000'000;
+// The longest a quick press is held, in milliseconds (these tests' keyboard handler never reads
+// the clock, so every quick press is held that long).
+constexpr uint64_t HOLD_MS = host::TAP_TIME_NS / 1'000'000;
 
 TEST_P(WindowTest, ScriptedKeysReachTheKeyboardControllerAsSet1Bytes) {
   open();
@@ -196,17 +212,17 @@ TEST_P(WindowTest, ScriptedKeysReachTheKeyboardControllerAsSet1Bytes) {
   push_key(SDL_SCANCODE_RSHIFT, true);
   push_key(SDL_SCANCODE_RSHIFT, false);
   tap_key(SDL_SCANCODE_KP_8);
-  run_ms(4 * HOLD_MS + 100);
-  // Each key is held for a tap's time, each key's bytes in their order; the keys after a Shift
-  // that went up wait for its break, and a Shift waits for the keys before it, so the program
-  // never sees a key with a Shift that was not held with it.
-  EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x2A, 0x1E, 0x9E, 0xAA, 0xE0, 0x48, 0xE0, 0x1C, 0x1C, 0xE0, 0xC8,
-                                              0xE0, 0x9C, 0x9C, 0x36, 0xB6, 0x48, 0xC8}));
+  run_ms(6 * HOLD_MS + 100);
+  // Each quick key is held, each key's bytes in their order, and every key after a release kept
+  // back waits for it: the program never sees a key with a Shift that was not held with it, nor
+  // two keys down that were not held together.
+  EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x2A, 0x1E, 0x9E, 0xAA, 0xE0, 0x48, 0xE0, 0xC8, 0xE0, 0x1C, 0xE0,
+                                              0x9C, 0x1C, 0x9C, 0x36, 0xB6, 0x48, 0xC8}));
 }
 
-// A key up sooner than a tap's hold (xdotool's 12 ms, the close's Escape) comes up only after
-// the hold, so a program looking at its key table once a frame sees it down; a key held longer
-// comes up when it does. The next press of the same key waits for the gap after that.
+// A key up quickly (xdotool's 12 ms, the close's Escape) that the program has not looked at
+// comes up only after the hold, so a program looking at its key table once a frame sees it
+// down. The next press of the same key waits as long again, so that it sees the key up.
 TEST_P(WindowTest, AQuickKeyIsHeldForATapsTime) {
   open();
   std::vector<std::pair<uint64_t, uint8_t>> timed;
@@ -221,13 +237,13 @@ TEST_P(WindowTest, AQuickKeyIsHeldForATapsTime) {
   const uint64_t start = pc::now_ns();
   tap_key(SDL_SCANCODE_Y);
   tap_key(SDL_SCANCODE_Y);
-  run_ms(2 * (HOLD_MS + GAP_MS) + 150);
+  run_ms(3 * HOLD_MS + 150);
   ASSERT_EQ(bytes_seen, (std::vector<uint8_t>{0x15, 0x95, 0x15, 0x95}));
   ASSERT_EQ(timed.size(), 4u);
   const auto ms = [&](std::size_t i) { return static_cast<double>(timed[i].first - start) / 1e6; };
   // Bytes go out at retraces, so each span may fall short by up to one frame (14.3 ms in text mode).
   EXPECT_GE(ms(1) - ms(0), static_cast<double>(HOLD_MS) - 15.0) << "the first break came too soon";
-  EXPECT_GE(ms(2) - ms(1), 35.0) << "the second make did not wait for the gap";
+  EXPECT_GE(ms(2) - ms(1), static_cast<double>(HOLD_MS) - 15.0) << "the second make did not wait";
   EXPECT_GE(ms(3) - ms(2), static_cast<double>(HOLD_MS) - 15.0);
 }
 
@@ -284,6 +300,7 @@ TEST_P(WindowTest, FirstCloseTypesEscapeAndTheSecondPowersOff) {
   EXPECT_EQ(bytes_seen, (std::vector<uint8_t>{0x01, 0x81}));
   EXPECT_FALSE(powered_off_);
   EXPECT_EQ(frontend_.close_requests(), 1u);
+  EXPECT_TRUE(panel_shows("Close the window again to power the machine off."));
   push_window_event(SDL_WINDOWEVENT_CLOSE, window_id());
   run_ms(100);
   EXPECT_TRUE(powered_off_);
@@ -377,6 +394,7 @@ TEST_P(WindowTest, F12ScreenshotEqualsTheHeadlessScreenshotOfTheSameMoment) {
   run_ms(20);
   ASSERT_FALSE(frontend_.last_screenshot().empty());
   ASSERT_EQ(headless.width, 640);
+  EXPECT_TRUE(panel_shows("Screenshot saved: " + frontend_.last_screenshot()));
 
   std::string error;
   const std::string headless_file = (shots_ / "headless.png").string();
@@ -416,6 +434,8 @@ TEST_P(WindowTest, TheEmulatedMouseFollowsTheHostPointerOverThePicture) {
   EXPECT_EQ(state.buttons, 0x03);
   push_button(SDL_BUTTON_LEFT, false);
   run_ms(20);
+  EXPECT_EQ(pc::mouse_driver_state().buttons, 0x03) << "a quick click is held for the program to see";
+  run_ms(HOLD_MS);
   EXPECT_EQ(pc::mouse_driver_state().buttons, 0x02);
 }
 
@@ -453,11 +473,6 @@ void tap_hotkey(SDL_Scancode code, Uint16 mod) {
 }
 
 // Waits (host time) until `condition` holds, for at most two seconds.
-bool eventually(const std::function<bool()>& condition) {
-  for (int i = 0; i < 400 && !condition(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  return condition();
-}
-
 TEST_P(WindowTest, AStillScreenIsHandedToTheWindowOnce) {
   open();
   show_test_picture();
@@ -491,8 +506,10 @@ TEST_P(WindowTest, PauseStopsTheEmulatedClockUntilResumed) {
   EXPECT_TRUE(eventually([this] {
     return ask<std::string>([](host::SdlWindow& w) { return w.title(); }).find("paused") != std::string::npos;
   }));
+  EXPECT_TRUE(panel_shows("Paused: the emulated clock stands still."));
   tap_hotkey(SDL_SCANCODE_F7, KMOD_LCTRL);
   machine.join();
+  EXPECT_TRUE(panel_shows("Resumed"));
   EXPECT_FALSE(frontend_.paused());
   EXPECT_GE(pc::now_ns(), held_at + 500'000'000u) << "the run did not go on after the pause";
   EXPECT_EQ(frontend_.title().find("paused"), std::string::npos) << frontend_.title();
@@ -504,6 +521,7 @@ TEST_P(WindowTest, SpeedStepsMoveAlongTheBusTableAndStopAtItsEnds) {
   run_ms(50);
   EXPECT_EQ(pc::profile().video_bus_bytes_per_second, 16'000'000u);
   EXPECT_NE(frontend_.title().find("VESA local bus 16 MB/s"), std::string::npos) << frontend_.title();
+  EXPECT_TRUE(panel_shows("Faster: et4000, 486DX2-66, VESA local bus 16 MB/s"));
   for (int i = 0; i < 5; ++i) tap_hotkey(SDL_SCANCODE_F11, KMOD_LCTRL);
   run_ms(50);
   EXPECT_EQ(pc::profile().video_bus_bytes_per_second, 1'000'000u) << "the slowest bus is the end";
@@ -520,10 +538,12 @@ TEST_P(WindowTest, TheRecordingHotkeyWritesTheNextFreeNumberedVideo) {
   run_ms(300);
   EXPECT_TRUE(frontend_.recording());
   EXPECT_NE(frontend_.title().find("recording"), std::string::npos);
+  EXPECT_TRUE(panel_shows("Recording to " + (shots_ / "loupe-0002.mkv").string()));
   tap_hotkey(SDL_SCANCODE_F6, KMOD_LCTRL);
   run_ms(50);
   EXPECT_FALSE(frontend_.recording());
   EXPECT_EQ(frontend_.last_recording(), (shots_ / "loupe-0002.mkv").string());
+  EXPECT_TRUE(panel_shows("Recording saved: " + frontend_.last_recording()));
   std::vector<loupe_test::DecodedFrame> frames;
   std::string error;
   ASSERT_TRUE(loupe_test::decode_video(frontend_.last_recording(), frames, error)) << error;
@@ -619,24 +639,56 @@ TEST_P(WindowTest, TheSharpFitFillsTheHeightAndKeepsEachPixelsColour) {
   EXPECT_EQ(wrong, 0);
 }
 
-TEST_P(WindowTest, TheTitleCountsFramesAndSpeedOnceASecond) {
+// The title's frames are the program's own (the demonstration's views), per emulated second,
+// beside the emulated speed against real time.
+TEST_P(WindowTest, TheTitleCountsTheProgramsFramesAndTheSpeedOnceASecond) {
   open();
   show_test_picture();
+  const uint64_t start_ns = pc::now_ns();
   // Real time would take a second of waiting; the figures are of host time in any case.
   for (int i = 0; i < 30; ++i) {
     pc::outportb(0x3C8, 0);
     pc::outportb(0x3C9, static_cast<uint8_t>(i));
+    if (i % 2 == 0) ++lens_frames_shown;  // the program shows a frame every 80 ms
     run_ms(40);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   run_ms(20);
+  const double emulated_seconds = static_cast<double>(pc::now_ns() - start_ns) / 1e9;
   const std::string title = frontend_.title();
   EXPECT_EQ(title.rfind("Loupe - et4000, 486DX2-66, 16-bit ISA 3 MB/s, virtual time - ", 0), 0u) << title;
-  EXPECT_NE(title.find(" frames/s, "), std::string::npos) << title;
-  EXPECT_NE(title.find("x - Ctrl+F1 keys"), std::string::npos) << title;
+  std::smatch figures;
+  ASSERT_TRUE(std::regex_search(title, figures, std::regex(" - ([0-9.]+) frames/s, [0-9.]+x real time - Ctrl\\+F1 keys$")))
+      << title;
+  EXPECT_NEAR(std::stod(figures[1].str()), 15 / emulated_seconds, 0.6) << title;
+}
+
+// Ctrl+F1 draws the keys over the picture, in the panel's light text, and takes them away again.
+TEST_P(WindowTest, CtrlF1ShowsTheKeysOverThePictureUntilPressedAgain) {
+  open(1);
+  show_test_picture();
+  run_ms(50);
+  const auto panel_pixels = [this] {
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    frontend_.with_window([&](host::SdlWindow& window) { window.read_drawable(rgb, width, height); });
+    std::size_t count = 0;
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) count += rgb[i] == 0xF0 && rgb[i + 1] == 0xF0 && rgb[i + 2] == 0xF0;
+    return count;
+  };
+  const std::size_t before = panel_pixels();
   tap_hotkey(SDL_SCANCODE_F1, KMOD_LCTRL);
   run_ms(20);
-  EXPECT_EQ(ask<std::string>([](host::SdlWindow& w) { return w.title(); }), "Loupe keys: " + host::hotkey_summary());
+  for (const host::HotkeyHelp& key : host::hotkey_help) {
+    EXPECT_TRUE(panel_shows(std::string(key.keys) + std::string(11 - key.keys.size(), ' ') + std::string(key.description)))
+        << key.keys;
+  }
+  EXPECT_TRUE(panel_shows("closing it again powers off"));
+  EXPECT_GT(panel_pixels(), before + 2000) << "the keys are drawn in the window";
+  tap_hotkey(SDL_SCANCODE_F1, KMOD_LCTRL);
+  run_ms(20);
+  EXPECT_TRUE(eventually([&] { return ask<std::vector<std::string>>([](host::SdlWindow& w) { return w.panel(); }).empty(); }));
+  EXPECT_EQ(panel_pixels(), before);
 }
 
 TEST_P(WindowTest, MouseCaptureTogglesAndTheTitleNamesItsRelease) {
@@ -671,6 +723,14 @@ TEST(WindowSettings, TheCommandLineChoosesScaleFullscreenMouseAndTheTitleNamesTh
   EXPECT_FALSE(defaults.window.fullscreen);
   EXPECT_EQ(defaults.window.mouse, host::MouseMode::seamless);
   EXPECT_EQ(defaults.window.title, "Loupe - et4000, 486DX2-66, 16-bit ISA 3 MB/s, virtual time");
+
+  // --capture-dir chooses where the keys' screenshots and recordings go.
+  const loupe_test::ScratchFolder captures;
+  host::Options chosen;
+  const std::string folder = captures.path().string();
+  const char* chosen_argv[] = {"loupe", "--capture-dir", folder.c_str()};
+  ASSERT_TRUE(host::parse_options(3, chosen_argv, chosen).run);
+  EXPECT_EQ(host::sdl_frontend_settings(chosen).screenshot_dir, folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(VideoDrivers, WindowTest, ::testing::Values("dummy", "x11"),

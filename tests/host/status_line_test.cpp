@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "host/bus_speeds.h"
 #include "host/processors.h"
@@ -101,29 +102,36 @@ TEST(TextBlink, CursorEvery8FramesCharactersEvery16) {
 
 class StatusLineRun : public loupe_test::MachineTest {};
 
-TEST_F(StatusLineRun, CountsTheFramesInWhichThePictureChanged) {
+// A line for each emulated second, however little host time passes (a virtual-time run), and one
+// for the whole run.
+TEST_F(StatusLineRun, CountsTheFramesInWhichThePictureChangedEachEmulatedSecond) {
   std::FILE* out = std::tmpfile();
   ASSERT_NE(out, nullptr);
   host::StatusLine line(out);
   const Clock::time_point start = Clock::now();
   uint8_t* text = pc::linear(0xB8000);
-  // One emulated second of 60 frames; the text screen changes before every fourth.
-  for (int frame = 0; frame < 60; ++frame) {
+  // Three emulated seconds of 60 frames each; the text screen changes before every fourth.
+  for (int frame = 0; frame < 180; ++frame) {
     pc::advance_ns(16'666'667);
     if (frame % 4 == 0) text[0] = static_cast<uint8_t>('A' + frame / 4);
     line.frame(start);
   }
-  line.finish(start + std::chrono::milliseconds(100));
+  line.finish(start + std::chrono::milliseconds(300));
   std::rewind(out);
+  std::vector<std::string> lines;
   char buffer[256] = {};
-  ASSERT_NE(std::fgets(buffer, sizeof buffer, out), nullptr);
+  while (std::fgets(buffer, sizeof buffer, out) != nullptr) lines.emplace_back(buffer);
   std::fclose(out);
-  const std::string text_line = buffer;
-  EXPECT_EQ(text_line.rfind("loupe: whole run: 1.000 s, 15 frames drawn, 15.0 frames/s drawn, 1.21 ticks/frame, display 70.0 Hz, 10.00x host time, "
-                            "et4000, 486DX2-66, 16-bit ISA 3 MB/s, virtual time",
-                            0),
+  ASSERT_EQ(lines.size(), 4u);
+  for (int second = 0; second < 3; ++second) {
+    EXPECT_EQ(lines[second].rfind("loupe: 15.0 frames/s drawn, 1.21 ticks/frame, display 70.0 Hz", 0), 0u)
+        << lines[second];
+  }
+  EXPECT_EQ(lines[3].rfind("loupe: whole run: 3.000 s, 45 frames drawn, 15.0 frames/s drawn, 1.21 ticks/frame, "
+                           "display 70.0 Hz, 10.00x host time, et4000, 486DX2-66, 16-bit ISA 3 MB/s, virtual time",
+                           0),
             0u)
-      << text_line;
+      << lines[3];
 }
 
 }  // namespace

@@ -137,36 +137,44 @@ TEST_F(VideoRun, EveryContainerKeepsTheColoursAndTimesOfItsFrames) {
   EXPECT_EQ(stretched[(6 * 640 + 0) * 3], text.palette[text.pixels[5 * 720] * 3]);
 }
 
-TEST_F(VideoRun, TheLimitEndsTheRecordingWithACompleteFileWithinIt) {
-  host::VideoRecorder recorder;
-  std::string error;
-  const std::string path = scratch_.file("limited.mkv");
-  ASSERT_TRUE(recorder.open(path, error)) << error;
-  constexpr uint64_t LIMIT = 6'000'000;
-  recorder.set_byte_limit(LIMIT);
-  // A still picture with a block of noise that changes every frame, as the lens does.
-  host::ScreenImage screen = pattern(640, 480, 0);
-  uint32_t noise = 1;
-  std::size_t kept = 0;  // frames added before the limit was reached
-  for (int frame = 0; frame < 1200 && !recorder.limit_reached(); ++frame) {
-    for (int y = 100; y < 250; ++y) {
-      for (int x = 200; x < 350; ++x) {
-        noise = noise * 1664525u + 1013904223u;
-        screen.pixels[y * 640 + x] = static_cast<uint8_t>(noise >> 24);
+// The limit keeps back what the containers add and the packet that would pass it, no more: the
+// file fills nearly all of it.
+TEST_F(VideoRun, TheLimitEndsTheRecordingWithACompleteFileNearlyAsLargeAsIt) {
+  const struct {
+    const char* name;
+    uint64_t limit;
+  } cases[] = {{"limited.mkv", 6'000'000}, {"limited.mp4", 1'000'000}, {"limited.webm", 1'000'000}};
+  for (const auto& c : cases) {
+    host::VideoRecorder recorder;
+    std::string error;
+    const std::string path = scratch_.file(c.name);
+    ASSERT_TRUE(recorder.open(path, error)) << error;
+    recorder.set_byte_limit(c.limit);
+    // A still picture with a block of noise that changes every frame, as the lens does.
+    host::ScreenImage screen = pattern(640, 480, 0);
+    uint32_t noise = 1;
+    std::size_t kept = 0;  // frames added before the limit was reached
+    for (int frame = 0; frame < 1200 && !recorder.limit_reached(); ++frame) {
+      for (int y = 100; y < 250; ++y) {
+        for (int x = 200; x < 350; ++x) {
+          noise = noise * 1664525u + 1013904223u;
+          screen.pixels[y * 640 + x] = static_cast<uint8_t>(noise >> 24);
+        }
       }
+      recorder.add_frame(screen, frame * 16'666'667ull);
+      if (!recorder.limit_reached()) ++kept;
     }
-    recorder.add_frame(screen, frame * 16'666'667ull);
-    if (!recorder.limit_reached()) ++kept;
+    EXPECT_TRUE(recorder.limit_reached()) << c.name;
+    ASSERT_TRUE(recorder.close(10'000'000'000, error)) << error;
+    EXPECT_LE(std::filesystem::file_size(path), c.limit) << c.name;
+    EXPECT_GT(std::filesystem::file_size(path), c.limit * 9 / 10) << c.name;
+    std::vector<loupe_test::DecodedFrame> frames;
+    ASSERT_TRUE(loupe_test::decode_video(path, frames, error)) << error;
+    EXPECT_GT(frames.size(), 2u) << c.name;
+    // The frame that reached the limit is the last one the file holds.
+    EXPECT_LE(frames.size(), kept + 1) << c.name << ": the video ends where the limit was reached";
+    EXPECT_LT(kept, 1200u) << c.name;
   }
-  EXPECT_TRUE(recorder.limit_reached());
-  ASSERT_TRUE(recorder.close(10'000'000'000, error)) << error;
-  EXPECT_LE(std::filesystem::file_size(path), LIMIT);
-  std::vector<loupe_test::DecodedFrame> frames;
-  ASSERT_TRUE(loupe_test::decode_video(path, frames, error)) << error;
-  EXPECT_GT(frames.size(), 2u);
-  // The frame that reached the limit is the last one the file holds.
-  EXPECT_LE(frames.size(), kept + 1) << "the video ends where the limit was reached";
-  EXPECT_LT(kept, 1200u);
 }
 
 TEST_F(VideoRun, AnAbandonedOrFailedRecordingLeavesNoFile) {

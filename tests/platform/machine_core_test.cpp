@@ -129,33 +129,41 @@ TEST_F(MachineCore, DosMemoryBlocksComeFromThePoolAndGoBack) {
   EXPECT_TRUE(release.carry);
 }
 
-TEST_F(MachineCore, ConventionalMemoryEndsBelowTheVideoArea) {
-  pc::Profile profile;
-  profile.conventional_kb = 640;
-  pc::power_on(profile);
-  pc::Registers ask;
-  ask.eax = 0x0100;
-  ask.ebx = 0xFFFF;  // more than there is: the answer gives the largest block
-  pc::int86(0x31, ask);
-  ASSERT_TRUE(ask.carry);
-  const uint16_t largest = ask.bx();
-  pc::Registers take;
-  take.eax = 0x0100;
-  take.ebx = largest;
-  pc::int86(0x31, take);
-  ASSERT_FALSE(take.carry);
-  EXPECT_EQ(static_cast<uint32_t>(take.ax()) + largest, 0xA000u);
-}
-
-TEST_F(MachineCore, DosMemoryExhaustedSetsCarry) {
-  pc::Profile profile;
-  profile.conventional_kb = 0;
-  pc::power_on(profile);
-  pc::Registers r;
-  r.eax = 0x0100;
-  r.ebx = 16;
-  pc::int86(0x31, r);
-  EXPECT_TRUE(r.carry);
+// DPMI 0100h against the profile's pool: a request for more than there is fails with the largest
+// block in BX; that block, taken, ends where the pool ends (never above A000h, where the video
+// memory area begins), and after it nothing more is there.
+TEST_F(MachineCore, ThePoolEndsWhereTheProfileAndTheVideoAreaSay) {
+  struct PoolCase {
+    uint32_t conventional_kb;
+    uint32_t end_segment;  // 0: no pool at all
+  };
+  for (const PoolCase c : {PoolCase{0, 0}, PoolCase{64, 0x3000}, PoolCase{640, 0xA000}}) {
+    SCOPED_TRACE(c.conventional_kb);
+    pc::Profile profile;
+    profile.conventional_kb = c.conventional_kb;
+    pc::power_on(profile);
+    pc::Registers ask;
+    ask.eax = 0x0100;
+    ask.ebx = 0xFFFF;
+    pc::int86(0x31, ask);
+    ASSERT_TRUE(ask.carry);
+    const uint16_t largest = ask.bx();
+    if (c.end_segment == 0) {
+      EXPECT_EQ(largest, 0);
+    } else {
+      pc::Registers take;
+      take.eax = 0x0100;
+      take.ebx = largest;
+      pc::int86(0x31, take);
+      ASSERT_FALSE(take.carry);
+      EXPECT_EQ(static_cast<uint32_t>(take.ax()) + largest, c.end_segment);
+    }
+    pc::Registers more;
+    more.eax = 0x0100;
+    more.ebx = 16;
+    pc::int86(0x31, more);
+    EXPECT_TRUE(more.carry);
+  }
 }
 
 TEST_F(MachineCore, AllocationFailureCanBeInjected) {

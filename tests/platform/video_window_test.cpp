@@ -1,8 +1,10 @@
 // The video window as the card decodes it: loads through the read bank, stores through the write
-// bank, moves from one to the other, and nothing at all outside the graphics modes.
+// bank, moves from one to the other, moves of many rows, and nothing at all outside the graphics
+// modes; and the runtime's copy of many rows between memory images.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "platform/machine.h"
 #include "platform/pc.h"
@@ -56,6 +58,72 @@ TEST_F(VideoWindow, BlockMovesStopAtTheEndOfTheWindow) {
   pc::window_fill(65535, 7, 100);
   EXPECT_EQ(vram(65535), 7);
   EXPECT_EQ(vram(65536), 0);
+}
+
+// A move of rows is one block move per row, at every width the row copies treat apart (below one
+// vector, between vectors, many vectors), at odd offsets, through read and write banks set
+// apart, with a free bus and with one that is charged, and for rows reaching past the window.
+TEST(VideoWindowRows, AMoveOfRowsIsOneBlockMovePerRow) {
+  struct Case {
+    uint32_t offset, window_stride, width, rows;
+  };
+  const Case cases[] = {{0, 640, 610, 100},   {15, 640, 610, 50},  {3207, 640, 1, 9},   {7, 700, 17, 20},
+                        {33, 640, 63, 40},    {64, 640, 64, 40},   {1, 640, 127, 30},   {5, 1024, 128, 60},
+                        {65000, 640, 640, 3}, {60000, 800, 300, 8}, {100, 640, 640, 102}};
+  for (const bool free_bus : {true, false}) {
+    pc::Profile profile;
+    if (free_bus) profile.video_bus_bytes_per_second = 0;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "offset " << c.offset << " width " << c.width << " rows " << c.rows
+                                      << (free_bus ? " free bus" : " charged bus"));
+      const uint32_t image_stride = c.width + 3;
+      std::vector<uint8_t> image(image_stride * c.rows);
+      for (uint32_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 7 + 1);
+      // The expected screen: one block move per row, on a freshly switched-on machine.
+      auto switch_on = [&] {
+        pc::power_on(profile);
+        pc::Registers regs;
+        regs.set_ax(0x002E);
+        pc::int86(0x10, regs);
+        pc::outportb(0x3CD, 0x21);  // read bank 1, write bank 2
+      };
+      switch_on();
+      for (uint32_t r = 0; r < c.rows; ++r) pc::window_put(c.offset + r * c.window_stride, &image[r * image_stride], c.width);
+      const std::vector<uint8_t> expected(pc::video_memory(), pc::video_memory() + 4 * 65536);
+      std::vector<uint8_t> expected_back(image.size(), 0xEE);
+      pc::outportb(0x3CD, 0x22);
+      for (uint32_t r = 0; r < c.rows; ++r) pc::window_get(&expected_back[r * image_stride], c.offset + r * c.window_stride, c.width);
+      switch_on();
+      pc::window_put_rows(c.offset, c.window_stride, image.data(), image_stride, c.width, c.rows);
+      EXPECT_EQ(std::vector<uint8_t>(pc::video_memory(), pc::video_memory() + 4 * 65536), expected);
+      std::vector<uint8_t> back(image.size(), 0xEE);
+      pc::outportb(0x3CD, 0x22);
+      pc::window_get_rows(back.data(), image_stride, c.offset, c.window_stride, c.width, c.rows);
+      EXPECT_EQ(back, expected_back);
+    }
+  }
+}
+
+// The runtime's copy of rows is one mem_copy per row, in bytes and in the processor's time.
+TEST(MemoryRows, ACopyOfRowsIsOneCopyPerRow) {
+  for (const uint32_t clock_khz : {0u, 66000u}) {
+    for (const uint32_t width : {1u, 31u, 64u, 150u, 610u}) {
+      SCOPED_TRACE(testing::Message() << "width " << width << " clock " << clock_khz);
+      constexpr uint32_t ROWS = 37, SOURCE_STRIDE = 640, TARGET_STRIDE = 700;
+      std::vector<uint8_t> source(SOURCE_STRIDE * ROWS);
+      for (uint32_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i * 13 + 5);
+      pc::Profile profile;
+      profile.processor.clock_khz = clock_khz;
+      std::vector<uint8_t> expected(TARGET_STRIDE * ROWS, 0xEE), copied(expected);
+      pc::power_on(profile);
+      for (uint32_t r = 0; r < ROWS; ++r) pc::mem_copy(&expected[r * TARGET_STRIDE + 3], &source[r * SOURCE_STRIDE], width);
+      const uint64_t expected_ns = pc::now_ns();
+      pc::power_on(profile);
+      pc::mem_copy_rows(&copied[3], TARGET_STRIDE, source.data(), SOURCE_STRIDE, width, ROWS);
+      EXPECT_EQ(copied, expected);
+      EXPECT_EQ(pc::now_ns(), expected_ns);
+    }
+  }
 }
 
 TEST(VideoWindowWrap, AWindowReachingPastTheEndOfVideoMemorySeesItsStart) {

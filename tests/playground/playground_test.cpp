@@ -6,7 +6,10 @@
 
 #include "input/mouse.h"
 #include "playground/playground.h"
-#include "tests/editor/editor_fixture.h"
+#include "platform/machine.h"
+#include "tests/support/machine_fixture.h"
+#include "tests/support/put_back.h"
+#include "tests/support/scripted_keyboard.h"
 
 namespace {
 
@@ -24,9 +27,8 @@ std::string hex_of(const RecordedLine& line) {
 class Playground : public ::testing::Test {
  protected:
   void SetUp() override {
+    reset_playground();
     loupe_test::fresh_machine();
-    editor_line_record.count = 0;
-    editor_line_record.dropped = 0;
     // The playground reads data.fnt and tafi3.pcx from the working directory.
     ASSERT_NE(getcwd(previous_directory, sizeof previous_directory), nullptr);
     ASSERT_EQ(chdir(LOUPE_DATA_DIR), 0);
@@ -49,20 +51,17 @@ TEST_F(Playground, TypingSessionIsRecordedAndEverythingIsUndoneAtTheEnd) {
       " r k <esc> <wait> <esc>";
   int result = -1;
   {
-    editor_test::ScriptedKeyboard keyboard(editor_test::parse_keys(keys));
+    loupe_test::ScriptedKeyboard keyboard(loupe_test::parse_keys(keys));
     result = playground_main();
     EXPECT_FALSE(keyboard.stuck());
     EXPECT_TRUE(keyboard.finished());
   }
   EXPECT_EQ(result, 0);
   ASSERT_EQ(editor_line_record.count, 3);
-  EXPECT_EQ(hex_of(editor_line_record.lines[0]), editor_test::index_code_hex(U"한글 안녕"));
+  EXPECT_EQ(hex_of(editor_line_record.lines[0]), loupe_test::index_code_hex(U"한글 안녕"));
   EXPECT_EQ(hex_of(editor_line_record.lines[1]), "B1 00 41 62");  // 예Ab: 예 ends in a zero byte
   EXPECT_EQ(hex_of(editor_line_record.lines[2]), "");                // abandoned with Escape
-  EXPECT_EQ(service_flags, 0);
-  EXPECT_FALSE(pc::display_mode().graphics);
-  EXPECT_TRUE(pc::vectors_as_at_power_on());
-  EXPECT_EQ(pc::live_allocations(), 0u);
+  loupe_test::expect_everything_put_back();
 }
 
 // Every page opens from the menu and gives it back with Escape.
@@ -74,15 +73,14 @@ TEST_F(Playground, EveryPageOpensAndCloses) {
   keys += " <esc>";
   int result = -1;
   {
-    editor_test::ScriptedKeyboard keyboard(editor_test::parse_keys(keys));
+    loupe_test::ScriptedKeyboard keyboard(loupe_test::parse_keys(keys));
     result = playground_main();
     EXPECT_FALSE(keyboard.stuck());
     EXPECT_TRUE(keyboard.finished());
   }
   EXPECT_EQ(result, 0);
   EXPECT_EQ(editor_line_record.count, 1);  // the editor page's line, abandoned
-  EXPECT_EQ(service_flags, 0);
-  EXPECT_EQ(pc::live_allocations(), 0u);
+  loupe_test::expect_everything_put_back();
 }
 
 }  // namespace

@@ -15,34 +15,23 @@
 #include "display/screen.h"
 #include "platform/machine.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/screen_compare.h"
 
 namespace raster_test {
 
-constexpr uint32_t SCREEN_WIDTH = 640;
-constexpr uint32_t SCREEN_HEIGHT = 480;
-constexpr uint32_t SCREEN_BYTES = SCREEN_WIDTH * SCREEN_HEIGHT;
+using loupe_test::first_difference;
+using loupe_test::pixel;
+using loupe_test::screen;
+using loupe_test::Screen;
+using loupe_test::SCREEN_BYTES;
+using loupe_test::SCREEN_HEIGHT;
+using loupe_test::SCREEN_WIDTH;
 
-using Screen = std::vector<uint8_t>;
 using Pixels = std::set<std::pair<int, int>>;
-
-inline Screen screen() { return Screen(pc::video_memory(), pc::video_memory() + SCREEN_BYTES); }
-
-inline uint8_t pixel(uint32_t x, uint32_t y) { return pc::video_memory()[y * SCREEN_WIDTH + x]; }
 
 // A picture in which every pixel differs from its neighbours and none is 0.
 inline uint8_t pattern_at(uint32_t index) {
   return static_cast<uint8_t>((index * 7 + index / SCREEN_WIDTH) % 251 + 1);
-}
-
-// "" when the two screens agree, else the first pixel where they differ.
-inline std::string first_difference(const Screen& got, const Screen& expected) {
-  for (uint32_t i = 0; i < SCREEN_BYTES; ++i) {
-    if (got[i] != expected[i]) {
-      return "(" + std::to_string(i % SCREEN_WIDTH) + ", " + std::to_string(i / SCREEN_WIDTH) +
-             "): " + std::to_string(got[i]) + " instead of " + std::to_string(expected[i]);
-    }
-  }
-  return "";
 }
 
 // The pixels of the screen that are not 0.

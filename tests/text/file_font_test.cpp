@@ -1,5 +1,7 @@
 // Loading "data.fnt": the file font becomes current, and a missing or short file leaves the
 // built-in font current with nothing allocated.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -52,33 +54,45 @@ TEST_F(FileFontTest, TheShippedFileBecomesTheCurrentAsciiFont) {
   EXPECT_EQ(ascii_font_count, 2);
   ASSERT_NE(file_font_buffer, nullptr);
   EXPECT_EQ(ascii_font_table[1].data, file_font_buffer);
-  const CurrentFonts& f = current_fonts;
-  EXPECT_EQ(f.ascii_font_data, file_font_buffer);
-  EXPECT_EQ(f.ascii_font_type, 2);
-  EXPECT_EQ(f.ascii_glyph_width, 16);
-  EXPECT_EQ(f.ascii_glyph_height, 32);
-  EXPECT_EQ(f.ascii_capital_width, 32);
-  EXPECT_EQ(f.ascii_capital_height, 32);
-  EXPECT_EQ(f.hangul_font_data, builtin_hangul_font);
-  EXPECT_EQ(f.hangul_glyph_width, 16);
-  EXPECT_EQ(f.hangul_glyph_height, 16);
+  // The file's 16 x 32 font with 32 x 32 capitals is the ASCII font now, all else as it was (the
+  // bottom-line offsets follow at the next update_baseline_offsets).
+  CurrentFonts expected = built_in_fonts();
+  expected.ascii_font_data = file_font_buffer;
+  expected.ascii_glyph_width = 16;
+  expected.ascii_glyph_height = 32;
+  expected.ascii_capital_width = 32;
+  expected.ascii_capital_height = 32;
+  EXPECT_EQ(current_fonts, expected);
 
   const std::vector<uint8_t> shipped = file_bytes(fs::path(LOUPE_DATA_DIR) / "data.fnt");
   ASSERT_EQ(shipped.size(), FILE_FONT_BYTES);
   EXPECT_TRUE(std::equal(shipped.begin(), shipped.end(), file_font_buffer));
 }
 
-TEST_F(FileFontTest, AFileTooShortOrMissingRegistersNothing) {
+TEST_F(FileFontTest, AFileMissingTooShortTooLongOrNotAFileRegistersNothing) {
   init_font_registry();
   const std::size_t allocations = pc::live_allocations();
   struct Case {
     const char* name;
     long bytes;  // -1: no file at all
   };
-  for (const Case c : {Case{"missing", -1}, Case{"empty", 0}, Case{"one byte short", 7679}}) {
+  // -2: a named pipe (refused at once, never waited on); a longer file than a font file can be,
+  // up to 2 GB and past it, sparse.
+  const Case cases[] = {{"missing", -1},           {"empty", 0},
+                        {"one byte short", 7679},  {"a named pipe", -2},
+                        {"one byte too long", FILE_FONT_MOST_BYTES + 1}, {"100 MB", 100'000'000},
+                        {"2 GiB", 2'147'483'648},  {"4 GiB and a font", 4'294'967'296 + FILE_FONT_BYTES}};
+  for (const Case c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove(directory_ / "data.fnt");
-    if (c.bytes >= 0) write_font_file(static_cast<std::size_t>(c.bytes));
+    if (c.bytes == -2) {
+      ASSERT_EQ(mkfifo((directory_ / "data.fnt").c_str(), 0600), 0);
+    }
+    if (c.bytes >= 0 && c.bytes <= 100'000) write_font_file(static_cast<std::size_t>(c.bytes));
+    if (c.bytes > 100'000) {
+      write_font_file(FILE_FONT_BYTES);
+      fs::resize_file(directory_ / "data.fnt", static_cast<std::uintmax_t>(c.bytes));
+    }
     WorkingDirectory in_test_directory(directory_.string());
     EXPECT_EQ(load_file_font(), 0);
     EXPECT_EQ(file_font_buffer, nullptr);

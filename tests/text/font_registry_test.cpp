@@ -23,24 +23,7 @@ TEST_F(FontRegistryTest, StartUpMakesTheBuiltInFontsCurrent) {
   EXPECT_EQ(hangul_font_count, 1);
   EXPECT_EQ(ascii_font_count, 1);
   EXPECT_EQ(symbol_font_count, 0);
-  const CurrentFonts& f = current_fonts;
-  EXPECT_EQ(f.hangul_font_data, builtin_hangul_font);
-  EXPECT_EQ(f.hangul_font_type, 2);
-  EXPECT_EQ(f.hangul_glyph_width, 16);
-  EXPECT_EQ(f.hangul_glyph_height, 16);
-  EXPECT_EQ(f.hangul_initial_sets, 10);
-  EXPECT_EQ(f.hangul_medial_sets, 4);
-  EXPECT_EQ(f.hangul_final_sets, 4);
-  EXPECT_EQ(f.ascii_font_data, builtin_ascii_font);
-  EXPECT_EQ(f.ascii_font_type, 2);
-  EXPECT_EQ(f.ascii_glyph_width, 8);
-  EXPECT_EQ(f.ascii_glyph_height, 16);
-  EXPECT_EQ(f.ascii_capital_width, 8);
-  EXPECT_EQ(f.ascii_capital_height, 16);
-  EXPECT_EQ(f.symbol_font_data, nullptr);
-  EXPECT_EQ(f.symbol_glyph_width, 0);
-  EXPECT_EQ(f.symbol_glyph_height, 0);
-  EXPECT_EQ(f.baseline_align, 1);
+  EXPECT_EQ(current_fonts, built_in_fonts());
 
   EXPECT_EQ(hangul_input, 0);
   EXPECT_EQ(service_flags, SERVICE_FONTS | SERVICE_KEYBOARD);
@@ -52,8 +35,7 @@ TEST_F(FontRegistryTest, CloseClearsOnlyItsServiceFlag) {
   const CurrentFonts before = current_fonts;
   close_font_registry();
   EXPECT_EQ(service_flags, SERVICE_KEYBOARD);
-  EXPECT_EQ(current_fonts.ascii_font_data, before.ascii_font_data);
-  EXPECT_EQ(current_fonts.hangul_font_data, before.hangul_font_data);
+  EXPECT_EQ(current_fonts, before);
   EXPECT_EQ(hangul_font_count, 1);
   EXPECT_EQ(hangul_font_table[0].data, builtin_hangul_font);
 }

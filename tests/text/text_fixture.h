@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -18,8 +19,23 @@
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "tests/support/machine_fixture.h"
+#include "text/builtin_fonts.h"
 #include "text/file_font.h"
 #include "text/font_registry.h"
+
+// The fonts in force field by field, for a failed comparison of two records.
+inline void PrintTo(const CurrentFonts& f, std::ostream* out) {
+  const auto n = [](uint8_t value) { return static_cast<int>(value); };
+  *out << "{hangul " << static_cast<const void*>(f.hangul_font_data) << " type " << n(f.hangul_font_type) << ' '
+       << n(f.hangul_glyph_width) << 'x' << n(f.hangul_glyph_height) << " sets " << n(f.hangul_initial_sets) << '/'
+       << n(f.hangul_medial_sets) << '/' << n(f.hangul_final_sets) << "; ascii "
+       << static_cast<const void*>(f.ascii_font_data) << " type " << n(f.ascii_font_type) << ' '
+       << n(f.ascii_glyph_width) << 'x' << n(f.ascii_glyph_height) << " capitals " << n(f.ascii_capital_width) << 'x'
+       << n(f.ascii_capital_height) << "; symbol " << static_cast<const void*>(f.symbol_font_data) << " type "
+       << n(f.symbol_font_type) << ' ' << n(f.symbol_glyph_width) << 'x' << n(f.symbol_glyph_height)
+       << "; offsets " << n(f.hangul_y_offset) << '/' << n(f.ascii_y_offset) << " align " << n(f.baseline_align)
+       << '}';
+}
 
 namespace text_test {
 
@@ -104,6 +120,32 @@ inline std::set<int> glyph_numbers(const Pixels& pixels, int x, int y) {
   std::set<int> numbers;
   for (const auto& [px, py] : pixels) numbers.insert((py - y) * 16 + (px - x));
   return numbers;
+}
+
+// The fonts in force after init_font_registry: the built-in Hangul and ASCII fonts, of one height.
+inline CurrentFonts built_in_fonts() {
+  return CurrentFonts{
+      .hangul_font_data = builtin_hangul_font,
+      .hangul_font_type = 2,
+      .hangul_glyph_width = 16,
+      .hangul_glyph_height = 16,
+      .hangul_initial_sets = 10,
+      .hangul_medial_sets = 4,
+      .hangul_final_sets = 4,
+      .ascii_font_data = builtin_ascii_font,
+      .ascii_font_type = 2,
+      .ascii_glyph_width = 8,
+      .ascii_glyph_height = 16,
+      .ascii_capital_width = 8,
+      .ascii_capital_height = 16,
+      .symbol_font_data = nullptr,
+      .symbol_font_type = 0,
+      .symbol_glyph_width = 0,
+      .symbol_glyph_height = 0,
+      .hangul_y_offset = 0,
+      .ascii_y_offset = 0,
+      .baseline_align = 1,
+  };
 }
 
 class TextTest : public ::testing::Test {

@@ -126,10 +126,16 @@ export async function openBrowser() {
   return {
     base,
     context,
-    // Opens the page with a query; `problems` collects the page's errors. `before(page)` runs
-    // before the page loads (routes, scripts of its own).
-    async open(query, { before } = {}) {
+    // Opens the page with a query; `problems` collects the page's errors. A phone: 390 x 844 CSS
+    // pixels with a touch screen (page.cdp then sends its touches). `before(page)` runs before
+    // the page loads (routes, scripts of its own).
+    async open(query, { phone = false, before } = {}) {
       const page = await context.newPage();
+      if (phone) {
+        await page.setViewportSize({ width: 390, height: 844 });
+        page.cdp = await context.newCDPSession(page);
+        await page.cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+      }
       page.problems = [];
       page.on('pageerror', (error) => page.problems.push(error.message));
       if (before) await before(page);

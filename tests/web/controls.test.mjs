@@ -50,10 +50,10 @@ describe('the controls', () => {
   test('Keys shows the keys of the program and of the page', async () => {
     const page = await browser.open('');
     assert.equal(await page.isVisible('#loupe-help'), false);
-    await page.click('#loupe-keys');
+    await page.click('#loupe-keys-help');
     assert.equal(await page.isVisible('#loupe-help'), true);
     assert.match(await page.textContent('#loupe-help'), /Esc opens the closing dialog/);
-    assert.equal(await page.getAttribute('#loupe-keys', 'aria-expanded'), 'true');
+    assert.equal(await page.getAttribute('#loupe-keys-help', 'aria-expanded'), 'true');
     await page.close();
   });
 

@@ -155,8 +155,13 @@ describe('a bad picture gives the message of the native build', () => {
         const { state } = await endedState(page);
         assert.equal(native.status, 1);
         assert.equal(state.exit_status, 1);
-        assert.deepEqual(state.text_screen, native.state.text_screen);
+        // The program's own lines are the same; the host's below them name where each looked for
+        // the files.
+        const programs = (screen) => screen.slice(0, screen.findIndex((row) => row.startsWith('loupe: ')));
+        assert.deepEqual(programs(state.text_screen), programs(native.state.text_screen));
+        assert.ok(programs(state.text_screen).length > 0, state.text_screen.join('\n'));
         assert.match(state.text_screen.join('\n'), /tafi3\.pcx/);
+        assert.match(state.text_screen.join('\n'), /loupe: the program could not start/);
         const shown = await page.evaluate(() => document.getElementById('loupe-closing').textContent);
         assert.ok(shown.includes(native.state.text_screen.find((row) => row.includes('tafi3.pcx'))), shown);
         await page.close();

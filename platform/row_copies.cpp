@@ -1,0 +1,101 @@
+// The row copies: each row in wide vector moves with the destination's stores aligned (a row's
+// first and last vector unaligned, overlapping the aligned ones), in the widest registers the
+// processor has. A library memcpy per row pays its call and its choice of method every row,
+// which for the view's rows of about 600 bytes costs as much as the copy itself.
+#include "platform/memory.h"
+
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#define LOUPE_ROW_VECTORS 1
+#endif
+
+namespace pc::dev {
+
+namespace {
+
+#ifdef LOUPE_ROW_VECTORS
+// One row of at least two vectors' width, in vectors of V bytes: the first and last vectors read
+// before any store, so that their unaligned stores, overlapping the aligned ones, write the row's
+// own bytes. Inlined into the functions below, it is compiled for their instruction sets.
+template <std::size_t V>
+__attribute__((always_inline)) inline void copy_row(uint8_t* to, const uint8_t* from, std::size_t width) {
+  typedef uint8_t Vector __attribute__((vector_size(V)));
+  Vector head, tail;
+  __builtin_memcpy(&head, from, V);
+  __builtin_memcpy(&tail, from + width - V, V);
+  __builtin_memcpy(to, &head, V);
+  std::size_t at = V - (reinterpret_cast<uintptr_t>(to) & (V - 1));
+  for (; at + 2 * V <= width; at += 2 * V) {
+    Vector a, b;
+    __builtin_memcpy(&a, from + at, V);
+    __builtin_memcpy(&b, from + at + V, V);
+    __builtin_memcpy(__builtin_assume_aligned(to + at, V), &a, V);
+    __builtin_memcpy(__builtin_assume_aligned(to + at + V, V), &b, V);
+  }
+  if (at + V <= width) {
+    Vector a;
+    __builtin_memcpy(&a, from + at, V);
+    __builtin_memcpy(__builtin_assume_aligned(to + at, V), &a, V);
+  }
+  __builtin_memcpy(to + width - V, &tail, V);
+}
+
+template <std::size_t V>
+__attribute__((always_inline)) inline void copy_rows_of(uint8_t* to, std::size_t to_stride, const uint8_t* from,
+                                                        std::size_t from_stride, std::size_t width,
+                                                        std::size_t rows) {
+  for (std::size_t r = 0; r < rows; ++r, to += to_stride, from += from_stride) copy_row<V>(to, from, width);
+}
+
+__attribute__((target("avx512f"))) void copy_rows_512(uint8_t* to, std::size_t to_stride,
+                                                      const uint8_t* from, std::size_t from_stride,
+                                                      std::size_t width, std::size_t rows) {
+  copy_rows_of<64>(to, to_stride, from, from_stride, width, rows);
+}
+
+__attribute__((target("avx2"))) void copy_rows_256(uint8_t* to, std::size_t to_stride,
+                                                   const uint8_t* from, std::size_t from_stride,
+                                                   std::size_t width, std::size_t rows) {
+  copy_rows_of<32>(to, to_stride, from, from_stride, width, rows);
+}
+
+void copy_rows_128(uint8_t* to, std::size_t to_stride, const uint8_t* from, std::size_t from_stride,
+                   std::size_t width, std::size_t rows) {
+  copy_rows_of<16>(to, to_stride, from, from_stride, width, rows);
+}
+
+using RowCopy = void (*)(uint8_t*, std::size_t, const uint8_t*, std::size_t, std::size_t, std::size_t);
+
+struct WidestCopy {
+  RowCopy copy;
+  std::size_t least_width;  // rows narrower than two vectors go through memcpy
+};
+
+WidestCopy widest_copy() {
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) return {copy_rows_512, 128};
+  if (__builtin_cpu_supports("avx2")) return {copy_rows_256, 64};
+  return {copy_rows_128, 32};
+}
+
+#endif
+
+}  // namespace
+
+void copy_rows(uint8_t* destination, std::size_t destination_stride, const uint8_t* source,
+               std::size_t source_stride, std::size_t width, std::size_t rows) {
+#ifdef LOUPE_ROW_VECTORS
+  static const WidestCopy widest = widest_copy();
+  if (width >= widest.least_width) {
+    widest.copy(destination, destination_stride, source, source_stride, width, rows);
+    return;
+  }
+#endif
+  // Elsewhere (WebAssembly) memcpy is the engine's own bulk move, with no call to pay.
+  for (std::size_t r = 0; r < rows; ++r) {
+    std::memcpy(destination + r * destination_stride, source + r * source_stride, width);
+  }
+}
+
+}  // namespace pc::dev

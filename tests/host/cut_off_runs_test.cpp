@@ -1,0 +1,323 @@
+// Runs cut off the ways a user's machine cuts them off: every signal a terminal, a login or a
+// script may send, a standard output closed or read by nobody, `kill -9` during recordings, and
+// in a window, a display that dies (its X server stopped) or a window destroyed by another
+// program. Whatever happens, the outputs are complete or absent and nothing hidden is left
+// beside them.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/png_writer.h"
+#include "tests/host/gif_decode.h"
+#include "tests/host/loupe_binary.h"
+#include "tests/host/video_decode.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using loupe_binary::loupe;
+
+// The demonstration to its end: the dialog, then yes.
+const std::string TO_THE_END = "wait 3\ntap esc\nwait 1\ntap y";
+
+enum class StandardOutput { to_null, closed, unread_pipe };
+
+class CutOff : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(loupe)) GTEST_SKIP() << "loupe is not built";
+    folder_ = fs::path(::testing::TempDir()) /
+              ("loupe-cut-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    if (!folder_.empty()) fs::remove_all(folder_);
+  }
+
+  std::string file(const std::string& name) const { return (folder_ / name).string(); }
+  std::vector<std::string> names() const {
+    std::vector<std::string> list;
+    for (const auto& entry : fs::directory_iterator(folder_)) list.push_back(entry.path().filename().string());
+    std::sort(list.begin(), list.end());
+    return list;
+  }
+  std::string log() const {
+    std::ifstream in(file("log.txt"));
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  // Starts loupe headless with these arguments, standard error to log.txt (in a window on
+  // `display` when one is given).
+  pid_t spawn(std::vector<std::string> arguments, StandardOutput out = StandardOutput::to_null,
+              const std::string& display = "") {
+    std::vector<std::string> words = {loupe};
+    if (display.empty()) words.push_back("--headless");
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string log_path = file("log.txt");
+    posix_spawn_file_actions_addopen(&actions, 2, log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int channel[2] = {-1, -1};
+    if (out == StandardOutput::to_null) posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (out == StandardOutput::closed) posix_spawn_file_actions_addclose(&actions, 1);
+    if (out == StandardOutput::unread_pipe) {
+      // The reader is gone before the run writes anything: every write meets a broken pipe.
+      if (pipe(channel) != 0) return -1;
+      close(channel[0]);
+      posix_spawn_file_actions_adddup2(&actions, channel[1], 1);
+      posix_spawn_file_actions_addclose(&actions, channel[1]);
+    }
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable) {
+      if (std::strncmp(*variable, "DISPLAY=", 8) != 0 && std::strncmp(*variable, "WAYLAND_DISPLAY=", 16) != 0) {
+        environment.emplace_back(*variable);
+      }
+    }
+    if (!display.empty()) environment.push_back("DISPLAY=" + display);
+    std::vector<char*> envp;
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, loupe.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    if (channel[1] >= 0) close(channel[1]);
+    return pid;
+  }
+  // The exit status, or 128 + the signal that ended it.
+  static int wait_for(pid_t pid) {
+    int raw = 0;
+    if (waitpid(pid, &raw, 0) != pid) return -1;
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  }
+  // Waits until the run has a file in the folder open (named or not) with at least `bytes`.
+  bool wait_for_output(pid_t pid, std::uintmax_t bytes) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::error_code error;
+      for (const auto& entry : fs::directory_iterator(fds, error)) {
+        const fs::path target = fs::read_symlink(entry.path(), error);
+        struct stat file {};
+        if (!error && target.string().rfind(folder_.string() + "/", 0) == 0 && target.filename() != "log.txt" &&
+            ::stat(entry.path().c_str(), &file) == 0 && static_cast<std::uintmax_t>(file.st_size) >= bytes) {
+          return true;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  static nlohmann::json read_json(const std::string& path) {
+    std::ifstream in(path);
+    return nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  }
+
+  fs::path folder_;
+};
+
+// A long run, stopped by each signal once it is well under way: the recording, the screenshot
+// and the dump are all complete, the run ends as a power-off does, and the signal is named.
+TEST_F(CutOff, EveryStopSignalPowersTheMachineOffWithEveryOutputComplete) {
+  const struct {
+    int signal;
+    std::string name;
+  } cases[] = {
+      {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"},   {SIGHUP, "SIGHUP"},           {SIGUSR1, "SIGUSR1"},
+      {SIGUSR2, "SIGUSR2"}, {SIGALRM, "SIGALRM"}, {SIGRTMIN + 3, "SIGRTMIN+3"},
+  };
+  for (const auto& c : cases) {
+    const std::string gif = file("run.gif"), png = file("end.png"), json = file("state.json");
+    const pid_t pid = spawn({"--timeout", "5000", "--script-text", "wait 4000", "--record", gif, "--screenshot", png,
+                             "--dump-state", json});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(wait_for_output(pid, 20'000)) << c.name;
+    kill(pid, c.signal);
+    EXPECT_EQ(wait_for(pid), 0) << c.name << ": " << log();
+    EXPECT_NE(log().find("loupe: " + c.name + ": the machine is powered off at"), std::string::npos) << log();
+
+    const auto decoded = gif_test::decode(gif);
+    ASSERT_TRUE(decoded) << c.name << ": the recording is not a complete GIF";
+    EXPECT_GT(decoded->canvases.size(), 2u);
+    host::ScreenImage image;
+    std::string error;
+    EXPECT_TRUE(host::read_indexed_png(png, image, error)) << error;
+    const nlohmann::json state = read_json(json);
+    ASSERT_FALSE(state.is_discarded());
+    EXPECT_EQ(state["exit_reason"], "power_off");
+    // Only the outputs and the log: no temporary left behind.
+    EXPECT_EQ(names(), (std::vector<std::string>{"end.png", "log.txt", "run.gif", "state.json"})) << c.name;
+    for (const auto& name : {gif, png, json}) fs::remove(name);
+  }
+}
+
+// A closed standard output is not given to an output file (the closing lines would land in the
+// recording); one whose reader is gone loses the closing lines, says so, and gives status 4,
+// with every output complete.
+TEST_F(CutOff, AClosedOrUnreadStandardOutputNeitherEntersTheOutputsNorEndsTheRun) {
+  const struct {
+    StandardOutput out;
+    const char* recording;
+    int status;
+  } cases[] = {
+      {StandardOutput::to_null, "run.gif", 0},     {StandardOutput::closed, "run.gif", 0},
+      {StandardOutput::to_null, "run.mkv", 0},     {StandardOutput::closed, "run.mkv", 0},      {StandardOutput::unread_pipe, "run.gif", 4},
+      {StandardOutput::unread_pipe, "run.mkv", 4},
+  };
+  std::string reference;  // the GIF of the run with standard output open
+  for (const auto& c : cases) {
+    const std::string recording = file(c.recording), json = file("state.json");
+    const pid_t pid = spawn({"--record", recording, "--dump-state", json, "--script-text", TO_THE_END}, c.out);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(wait_for(pid), c.status) << c.recording << ": " << log();
+    EXPECT_EQ(log().find("standard output could not be written") != std::string::npos, c.status == 4) << log();
+    const nlohmann::json state = read_json(json);
+    ASSERT_FALSE(state.is_discarded()) << log();
+    EXPECT_EQ(state["exit_status"], c.status);
+    std::ifstream in(recording, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (fs::path(recording).extension() == ".gif") {
+      ASSERT_TRUE(gif_test::decode(recording)) << "not a whole GIF";
+      // Emulated time: the same run records the same file, whatever standard output was.
+      if (reference.empty()) reference = bytes;
+      EXPECT_TRUE(bytes == reference) << "the recording differs from the run with standard output open";
+    } else {
+      std::vector<loupe_test::DecodedFrame> frames;
+      std::string error;
+      EXPECT_TRUE(loupe_test::decode_video(recording, frames, error, nullptr, [](int64_t) { return false; })) << error;
+      EXPECT_GT(frames.size(), 100u);
+    }
+    EXPECT_EQ(names(), (std::vector<std::string>{"log.txt", c.recording, "state.json"}));
+    fs::remove(recording);
+    fs::remove(json);
+  }
+}
+
+// `kill -9` gives the run no chance to clean up: the recording's temporary has no name, so it
+// goes with the process.
+TEST_F(CutOff, KillNineDuringARecordingLeavesNothingBehind) {
+  for (const char* name : {"run.mkv", "run.gif", "run.mp4"}) {
+    const pid_t pid = spawn({"--timeout", "5000", "--script-text", "wait 4000", "--record-limit", "0", "--record",
+                             file(name), "--dump-state", file("state.json")});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(wait_for_output(pid, 100'000)) << name;
+    kill(pid, SIGKILL);
+    EXPECT_EQ(wait_for(pid), 128 + SIGKILL);
+    EXPECT_EQ(names(), std::vector<std::string>{"log.txt"}) << name;
+  }
+}
+
+// A virtual X server of the test's own, on a free display: it can be stopped under a run.
+class OwnXServer {
+ public:
+  OwnXServer() {
+    int channel[2];
+    if (pipe(channel) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(channel[0]);
+      const std::string fd = std::to_string(channel[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(channel[1]);
+    char number[16] = {};
+    const ssize_t n = read(channel[0], number, sizeof number - 1);
+    close(channel[0]);
+    if (n > 0) display_ = ":" + std::string(number, static_cast<std::size_t>(n - (number[n - 1] == '\n' ? 1 : 0)));
+  }
+  ~OwnXServer() { stop(); }
+  OwnXServer(const OwnXServer&) = delete;
+  OwnXServer& operator=(const OwnXServer&) = delete;
+
+  const std::string& display() const { return display_; }
+  void stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+bool have(const char* program) { return std::system(("command -v " + std::string(program) + " >/dev/null").c_str()) == 0; }
+
+// The window recording and dumping while, under it, the X server is stopped, the window is
+// destroyed by another client, or a stop signal comes: the machine is powered off, the outputs are
+// complete, standard error says why, and nothing is left behind (before, Xlib's handlers ended the
+// process from the window's thread: status 1 or a crash, no outputs, a hidden temporary left).
+TEST_F(CutOff, ADisplayThatDiesOrAWindowDestroyedPowersTheMachineOffWithEveryOutputComplete) {
+  if (!have("Xvfb") || !have("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
+  enum class Cut { stop_server, destroy_window, interrupt, terminate };
+  const struct {
+    Cut cut;
+    std::string said;  // after "loupe: "
+  } cases[] = {
+      {Cut::stop_server, "the display :N was lost: the machine is powered off at"},
+      {Cut::destroy_window, "the window was destroyed by another program: the machine is powered off at"},
+      {Cut::interrupt, "SIGINT: the machine is powered off at"},
+      {Cut::terminate, "SIGTERM: the machine is powered off at"},
+  };
+  for (const auto& c : cases) {
+    OwnXServer server;
+    ASSERT_FALSE(server.display().empty()) << "the X server did not start";
+    std::string said = c.said;
+    if (const std::size_t at = said.find(":N"); at != std::string::npos) said.replace(at, 2, server.display());
+    SCOPED_TRACE(said);
+    const std::string mkv = file("run.mkv"), json = file("state.json");
+    const pid_t pid =
+        spawn({"--timeout", "100", "--record", mkv, "--dump-state", json}, StandardOutput::to_null, server.display());
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(wait_for_output(pid, 20'000)) << log();
+    switch (c.cut) {
+      case Cut::stop_server: server.stop(); break;
+      case Cut::destroy_window:
+        EXPECT_EQ(std::system(("DISPLAY=" + server.display() + " xdotool search --name '^Loupe' windowclose").c_str()),
+                  0);
+        break;
+      case Cut::interrupt: kill(pid, SIGINT); break;
+      case Cut::terminate: kill(pid, SIGTERM); break;
+    }
+    EXPECT_EQ(wait_for(pid), 0) << log();
+    EXPECT_NE(log().find("loupe: " + said), std::string::npos) << log();
+    std::vector<loupe_test::DecodedFrame> frames;
+    std::string error;
+    EXPECT_TRUE(loupe_test::decode_video(mkv, frames, error, nullptr, [](int64_t) { return false; })) << error;
+    EXPECT_GT(frames.size(), 10u);
+    const nlohmann::json state = read_json(json);
+    ASSERT_FALSE(state.is_discarded()) << log();
+    EXPECT_EQ(state["exit_reason"], "power_off");
+    EXPECT_EQ(names(), (std::vector<std::string>{"log.txt", "run.mkv", "state.json"}));
+    fs::remove(mkv);
+    fs::remove(json);
+  }
+}
+
+}  // namespace
