@@ -112,7 +112,9 @@
     copied.then(function () {
       say('Copy link: the link to this run is on the clipboard.');
     }, function () {
-      say('Copy link: the browser keeps the clipboard closed; the link to this run is ' + link);
+      say('Copy link: the browser keeps the clipboard closed; ' +
+          (link.length <= 2000 ? 'the link to this run is ' + link
+                               : 'the link to this run (' + link.length + ' characters) is in window.loupe.link'));
     });
     loupe.link = link;
   });
