@@ -103,8 +103,8 @@ function get(base, name, headers = {}) {
 }
 
 describe('the project\'s server', () => {
-  const FILES = ['index.html', 'page.js', 'page_settings.js', 'page_screen.js', 'page.css', 'loupe.js', 'loupe.wasm',
-                 'loupe.data', 'favicon.svg'];
+  const FILES = ['index.html', 'page.js', 'page_settings.js', 'page_screen.js', 'touch_input.js', 'onscreen_keys.js',
+                 'page.css', 'favicon.svg', 'loupe.js', 'loupe.wasm', 'loupe.data'];
 
   test('sends the compressed copies with validators, and 304 for a file the browser has', async () => {
     for (const name of FILES) {
