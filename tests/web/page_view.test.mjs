@@ -144,32 +144,35 @@ describe('the page in a frame of another page', () => {
       response.end(hostPage);
     });
     await new Promise((done) => host.listen(0, '127.0.0.1', done));
-    const page = await browser.context.newPage();
-    await page.goto(`http://127.0.0.1:${host.address().port}/`);
-    const frame = await (await page.$('#loupe')).contentFrame();
-    // The browser holds back the animation frames of a frame out of sight: the page loads and
-    // starts, and runs once the visitor scrolls to it.
-    await frame.waitForFunction(() => window.loupe && window.loupe.loadedMs !== null, null, { timeout: 60000, polling: 100 });
-    await page.waitForTimeout(1000);
-    assert.equal(await page.evaluate(() => window.scrollY), 0, 'the host page has not moved');
-    assert.equal(await page.evaluate(() => document.activeElement.tagName), 'BODY', 'the host page keeps the focus');
-    // The visitor scrolls down and clicks the screen: now the keys go to the machine.
-    await page.evaluate(() => document.getElementById('loupe').scrollIntoView());
-    await frame.waitForFunction(() => window.loupe.status && window.loupe.status.emulated_seconds >= 3,
-                                null, { timeout: 60000, polling: 100 });
-    const box = await frame.evaluate(() => {
-      const r = document.getElementById('loupe-canvas').getBoundingClientRect();
-      return { w: r.width, h: r.height, bottom: r.bottom };
-    });
-    assert.ok(box.w >= 480 && box.bottom <= 480, `the screen at 640 x 480: ${JSON.stringify(box)}`);
-    await frame.click('#loupe-canvas');
-    assert.equal(await frame.evaluate(() => document.activeElement.id), 'loupe-canvas');
-    await page.keyboard.press('Escape', { delay: 100 });
-    await page.waitForTimeout(1000);
-    await page.keyboard.press('y', { delay: 100 });
-    await frame.waitForFunction(() => window.loupe.state !== null, null, { timeout: 30000 });
-    assert.equal(await frame.evaluate(() => window.loupe.state.exit_status), 0);
-    await page.close();
-    await new Promise((done) => host.close(done));
+    try {
+      const page = await browser.context.newPage();
+      await page.goto(`http://127.0.0.1:${host.address().port}/`);
+      const frame = await (await page.$('#loupe')).contentFrame();
+      // The browser holds back the animation frames of a frame out of sight: the page loads and
+      // starts, and runs once the visitor scrolls to it.
+      await frame.waitForFunction(() => window.loupe && window.loupe.loadedMs !== null, null, { timeout: 60000, polling: 100 });
+      await page.waitForTimeout(1000);
+      assert.equal(await page.evaluate(() => window.scrollY), 0, 'the host page has not moved');
+      assert.equal(await page.evaluate(() => document.activeElement.tagName), 'BODY', 'the host page keeps the focus');
+      // The visitor scrolls down and clicks the screen: now the keys go to the machine.
+      await page.evaluate(() => document.getElementById('loupe').scrollIntoView());
+      await frame.waitForFunction(() => window.loupe.status && window.loupe.status.emulated_seconds >= 3,
+                                  null, { timeout: 60000, polling: 100 });
+      const box = await frame.evaluate(() => {
+        const r = document.getElementById('loupe-canvas').getBoundingClientRect();
+        return { w: r.width, h: r.height, bottom: r.bottom };
+      });
+      assert.ok(box.w >= 480 && box.bottom <= 480, `the screen at 640 x 480: ${JSON.stringify(box)}`);
+      await frame.click('#loupe-canvas');
+      assert.equal(await frame.evaluate(() => document.activeElement.id), 'loupe-canvas');
+      await page.keyboard.press('Escape', { delay: 100 });
+      await page.waitForTimeout(1000);
+      await page.keyboard.press('y', { delay: 100 });
+      await frame.waitForFunction(() => window.loupe.state !== null, null, { timeout: 30000 });
+      assert.equal(await frame.evaluate(() => window.loupe.state.exit_status), 0);
+      await page.close();
+    } finally {
+      await new Promise((done) => host.close(done));
+    }
   });
 });
