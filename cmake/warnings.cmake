@@ -8,6 +8,11 @@ target_compile_options(loupe_options INTERFACE
 if(LOUPE_WERROR)
   target_compile_options(loupe_options INTERFACE -Werror)
 endif()
+# g++ 12 at -O3 warns of overlapping copies inside libstdc++'s own string concatenation
+# ("text" + std::string), where there are none (GCC bug 105329, fixed in g++ 13).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(loupe_options INTERFACE -Wno-restrict)
+endif()
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|i.86")
   target_compile_options(loupe_options INTERFACE -msse2 -mfpmath=sse)
 endif()

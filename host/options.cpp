@@ -294,7 +294,7 @@ ParseOutcome parse_options(int argc, const char* const* argv, Options& options) 
       ->check(CLI::Range(0u, 1'000'000u).description(""))
       ->group("Output");
   app.add_flag("--verbose", options.verbose,
-               "a status line on standard error each second: frames drawn per second, timer ticks per frame, "
+               "a status line on standard error each emulated second: frames drawn per second, timer ticks per frame, "
                "the display's refresh, speed against the host clock, the machine")
       ->group("Output");
 

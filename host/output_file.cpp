@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -13,8 +14,8 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
-#include <regex>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "host/stop_signals.h"
@@ -260,15 +261,40 @@ std::string output_target(const std::string& path) {
   return ((error ? at.parent_path() : folder) / at.filename()).string();
 }
 
+namespace {
+
+// The process whose temporary this name is (".<stem>.loupe-<pid>-XXXXXX<extension>", the
+// extension without a further dot), or 0 when it is no name of ours.
+pid_t temporary_owner(std::string_view name) {
+  const auto alphanumeric = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  if (name.empty() || name[0] != '.') return 0;
+  const std::size_t mark = name.rfind(".loupe-");
+  if (mark == std::string_view::npos || mark == 0) return 0;
+  std::size_t at = mark + 7;
+  pid_t owner = 0;
+  std::size_t digits = 0;
+  for (; at < name.size() && std::isdigit(static_cast<unsigned char>(name[at])) && digits < 9; ++at, ++digits) {
+    owner = owner * 10 + (name[at] - '0');
+  }
+  if (digits == 0 || at >= name.size() || name[at] != '-') return 0;
+  ++at;
+  for (int i = 0; i < 6; ++i, ++at) {
+    if (at >= name.size() || !alphanumeric(name[at])) return 0;
+  }
+  const std::string_view extension = name.substr(at);
+  if (!extension.empty() && (extension[0] != '.' || extension.find('.', 1) != std::string_view::npos)) return 0;
+  return owner;
+}
+
+}  // namespace
+
 int remove_stale_temporaries(const std::string& directory) {
-  static const std::regex ours(R"(\..*\.loupe-([0-9]{1,9})-[A-Za-z0-9]{6}(\.[^.]*)?)");
   DIR* folder = ::opendir(directory.empty() ? "." : directory.c_str());
   if (!folder) return 0;
   int removed = 0;
   while (const dirent* entry = ::readdir(folder)) {
-    std::cmatch match;
-    if (entry->d_name[0] != '.' || !std::regex_match(entry->d_name, match, ours)) continue;
-    const pid_t owner = static_cast<pid_t>(std::atol(match[1].str().c_str()));
+    const pid_t owner = temporary_owner(entry->d_name);
+    if (owner == 0) continue;
     // A process of that number still running may be the one writing it.
     if (owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
     struct stat file {};

@@ -233,22 +233,10 @@ TEST_F(CutOff, KillNineDuringARecordingLeavesNothingBehind) {
 // A virtual X server of the test's own, on a free display: it can be stopped under a run.
 class OwnXServer {
  public:
+  // Xvfb picks a free display itself; when another server takes the same one at that moment it
+  // gives up, so the start is tried again until a server is up and listening.
   OwnXServer() {
-    int channel[2];
-    if (pipe(channel) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(channel[0]);
-      const std::string fd = std::to_string(channel[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(channel[1]);
-    char number[16] = {};
-    const ssize_t n = read(channel[0], number, sizeof number - 1);
-    close(channel[0]);
-    if (n > 0) display_ = ":" + std::string(number, static_cast<std::size_t>(n - (number[n - 1] == '\n' ? 1 : 0)));
+    for (int attempt = 0; attempt < 5 && display_.empty(); ++attempt) start();
   }
   ~OwnXServer() { stop(); }
   OwnXServer(const OwnXServer&) = delete;
@@ -263,6 +251,42 @@ class OwnXServer {
   }
 
  private:
+  void start() {
+    int channel[2];
+    if (pipe(channel) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(channel[0]);
+      const std::string fd = std::to_string(channel[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(channel[1]);
+    char number[16] = {};
+    const ssize_t n = read(channel[0], number, sizeof number - 1);
+    close(channel[0]);
+    if (n <= 0) {
+      stop();
+      return;
+    }
+    const std::string digits(number, static_cast<std::size_t>(n - (number[n - 1] == '\n' ? 1 : 0)));
+    // Up and listening: still running a moment later, with its socket in place.
+    const std::string socket = "/tmp/.X11-unix/X" + digits;
+    for (int wait = 0; wait < 20; ++wait) {
+      if (waitpid(pid_, nullptr, WNOHANG) != 0) {
+        pid_ = -1;
+        return;
+      }
+      if (access(socket.c_str(), F_OK) == 0 && wait >= 2) {
+        display_ = ":" + digits;
+        return;
+      }
+      usleep(50'000);
+    }
+    stop();
+  }
+
   pid_t pid_ = -1;
   std::string display_;
 };

@@ -415,6 +415,20 @@ TEST_P(WindowTest, F12ScreenshotEqualsTheHeadlessScreenshotOfTheSameMoment) {
   EXPECT_TRUE(std::filesystem::exists(first));
 }
 
+// A screenshot that cannot be written says so over the picture too, with the file it meant, so a
+// user who started loupe in a folder of no rights sees why nothing came.
+TEST_P(WindowTest, AScreenshotThatCannotBeWrittenSaysWhyOverThePicture) {
+  shots_ = shots_ / "gone";  // a folder that is not there
+  open();
+  show_test_picture();
+  run_ms(20);
+  tap_key(SDL_SCANCODE_F12);
+  run_ms(20);
+  EXPECT_TRUE(panel_shows("Screenshot not saved: "));
+  EXPECT_TRUE(panel_shows((shots_ / "loupe-0001.png").string()));
+  EXPECT_TRUE(frontend_.output_failed());
+}
+
 TEST_P(WindowTest, TheEmulatedMouseFollowsTheHostPointerOverThePicture) {
   open(2);
   show_test_picture();
