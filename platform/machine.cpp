@@ -40,6 +40,7 @@ void set_bus_speed(uint32_t video_bus_bytes_per_second, uint32_t port_access_ns)
 }
 void set_frame_hook(std::function<void()> hook) { dev::owner_hooks.frame_hook = std::move(hook); }
 void set_wake_hook(std::function<void()> hook) { dev::owner_hooks.wake_hook = std::move(hook); }
+void set_busy_hook(std::function<void()> hook) { dev::owner_hooks.busy_hook = std::move(hook); }
 void wake_at(uint64_t moment_ns) { dev::clock.next_wake = moment_ns; }
 const Counters& counters() { return dev::owner.counters; }
 const std::string& stdout_text() { return dev::owner.stdout_text; }

@@ -96,6 +96,12 @@ constexpr uint64_t NO_WAKE = ~uint64_t{0};
 void set_wake_hook(std::function<void()> hook);
 void wake_at(uint64_t moment_ns);
 
+// Called every few thousand units of the program's work (however little emulated time they
+// cost), from inside whatever machine call reported them, like the frame hook: a frontend that
+// shares its thread with others (the page in the browser) can give it back in the middle of long
+// work between two retraces. The hook must not change the machine's state.
+void set_busy_hook(std::function<void()> hook);
+
 // ---- The display as the monitor shows it ----------------------------------------------------
 
 struct DisplayMode {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -29,6 +30,9 @@ extern Owner& owner;
 struct OwnerHooks {
   std::function<void()> frame_hook;
   std::function<void()> wake_hook;
+  std::function<void()> busy_hook;
+  bool in_busy_hook = false;
+  uint32_t work_since_busy_hook = 0;
   bool stdout_echo = true;
   std::size_t live_allocations = 0;
 };

@@ -35,8 +35,21 @@ uint16_t cycles_per_unit(Work kind) {
 }
 }  // namespace
 
+// The busy hook's turn comes by reports of work (the processor's and the bus's), whatever they
+// cost: with a free processor and bus they cost no emulated time at all.
+void count_work() {
+  constexpr uint32_t REPORTS_PER_BUSY_HOOK = 256;
+  OwnerHooks& hooks = owner_hooks;
+  if (hooks.busy_hook && !hooks.in_busy_hook && ++hooks.work_since_busy_hook >= REPORTS_PER_BUSY_HOOK) {
+    hooks.work_since_busy_hook = 0;
+    hooks.in_busy_hook = true;
+    hooks.busy_hook();
+    hooks.in_busy_hook = false;
+  }
+}
 
 void charge_ps(uint64_t picoseconds) {
+  count_work();
   if (picoseconds == 0) return;
   const uint64_t total = processor_time.picosecond_carry + picoseconds;
   processor_time.picosecond_carry = total % 1000;
@@ -55,7 +68,10 @@ uint64_t bus_ps(std::size_t bytes) { return transfer_ps(bytes, owner.profile.vid
 
 void cpu_work(Work kind, uint32_t count) {
   const uint32_t clock_khz = dev::owner.profile.processor.clock_khz;
-  if (clock_khz == 0) return;
+  if (clock_khz == 0) {
+    dev::count_work();  // free work still counts for the busy hook (charge_ps counts the rest)
+    return;
+  }
   const uint64_t cycles = uint64_t{count} * dev::cycles_per_unit(kind);
   dev::charge_ps(cycles / clock_khz * 1'000'000'000u + cycles % clock_khz * 1'000'000'000u / clock_khz);
 }

@@ -18,6 +18,8 @@ extern ProcessorTime& processor_time;
 
 // Charges picoseconds of emulated time; what is left below a nanosecond carries over.
 void charge_ps(uint64_t picoseconds);
+// One report of work, for the busy hook's turn (machine.h).
+void count_work();
 // Picoseconds that bytes take at the processor's memory throughput, and on the video bus.
 uint64_t memory_ps(std::size_t bytes);
 uint64_t bus_ps(std::size_t bytes);

@@ -14,7 +14,10 @@ constexpr int BUTTON_ID = 0x10000;  // above every key's id
 bool HeldKeys::ready(const Kept& kept, uint64_t now, uint64_t reads) const {
   if (!kept.release && !kept.again) return true;
   // What it waits for went out before it (the queue keeps their order): the hold counts from there.
-  const KeyState& key = keys_.at(kept.id);
+  return ready_since(keys_.at(kept.id), now, reads);
+}
+
+bool HeldKeys::ready_since(const KeyState& key, uint64_t now, uint64_t reads) const {
   return now >= key.changed_at + tap_ns_ || reads >= key.changed_reads + reads_;
 }
 
@@ -30,6 +33,8 @@ void HeldKeys::press(int id, bool down, Action send, uint64_t now, uint64_t read
   kept.press = down;
   kept.release = !down;
   if (down) {
+    // Its release is kept back, or went out so lately that the program may not have seen it up.
+    kept.again = key.released && !ready_since(key, now, reads);
     for (const Kept& before : later_) kept.again = kept.again || (before.release && before.id == id);
   }
   later_.push_back(std::move(kept));
@@ -65,6 +70,7 @@ void HeldKeys::due(uint64_t now, uint64_t reads) {
       KeyState& key = keys_[kept.id];
       key.changed_at = now;
       key.changed_reads = reads;
+      key.released = kept.release;
     }
     kept.send();
   }

@@ -1,5 +1,5 @@
 // Keys and mouse buttons from the host, held long enough for a program that polls, never long
-// enough to overlap: one rule for the window, the page and scripts.
+// enough to overlap: one rule for the window and the page (a script plays its keys as written).
 //
 // A press that comes up quickly keeps its release back until the first of:
 //   - the program has read its clock twice since the press went in: the system's key poll reads
@@ -13,7 +13,9 @@
 // never makes two keys down together that the person never held together), a button, pointer
 // motion (so a click lands where it was made). Keys really held together reach the program
 // together, and nothing is ever reordered. A key pressed again while its own release is kept
-// back goes down again only once the program has had the same chance to see it up.
+// back, or so soon after it went out that the program may not have looked (the host can hand
+// both over in one go when it is busy), goes down again only once the program has had the same
+// chance to see it up.
 //
 // Times are emulated nanoseconds, reads the machine's count of clock readings.
 #pragma once
@@ -26,7 +28,7 @@
 namespace host {
 
 // The longest a quick press is held: the demonstration's longest frame on the slowest machine
-// (386DX-33, 8-bit ISA: 617 ms, measured by tests/app/demo_tap_time_test.cpp), plus a retrace.
+// (386DX-33, 8-bit ISA: 617 ms, measured by tests/host/tap_time_test.cpp), plus a retrace.
 constexpr uint64_t TAP_TIME_NS = 650'000'000;
 // Clock readings after which the program has certainly polled with the key in its table.
 constexpr uint64_t TAP_READS = 2;
@@ -60,9 +62,12 @@ class HeldKeys {
     bool down = false;       // as the host reported it
     uint64_t changed_at = 0;     // when its last press or release went out to the machine
     uint64_t changed_reads = 0;  // the clock readings then
+    bool released = false;       // that was its release
   };
 
   bool ready(const Kept& kept, uint64_t now, uint64_t reads) const;
+  // Whether the program has had the time to see the key's last change.
+  bool ready_since(const KeyState& key, uint64_t now, uint64_t reads) const;
 
   uint64_t tap_ns_, reads_;
   std::map<int, KeyState> keys_;

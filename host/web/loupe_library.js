@@ -1,12 +1,28 @@
 // The page's side of the web frontend (host/web/web_frontend.cpp), linked into loupe.js.
 mergeInto(LibraryManager.library, {
   // Gives the browser its thread back: until its next animation frame, or only until the tasks
-  // already waiting have run. The machine's stack waits meanwhile (Asyncify).
+  // already waiting have run. The machine's stack waits meanwhile (Asyncify). While the page is
+  // paused (Module.loupePaused), the machine waits until it is resumed (Module.loupeResume()).
+  // The page hears the emulated moment and the retraces so far at each wait (Module.onTick).
+  // While the screen stays still, the wait for the next frame is a timer of a frame's length:
+  // an animation frame would make the browser compose a new frame of the page for nothing.
   loupe_wait__deps: ['$callUserCallback'],
-  loupe_wait: function (untilAnimationFrame) {
+  loupe_wait: function (untilAnimationFrame, still, emulatedSeconds, retraces) {
+    if (Module['onTick']) Module['onTick'](emulatedSeconds, retraces);
     Asyncify.handleSleep(function (wakeUp) {
-      var resume = function () { callUserCallback(wakeUp); };
-      if (untilAnimationFrame) {
+      var resume = function () {
+        if (Module['loupePaused']) {
+          Module['loupeResume'] = function () {
+            Module['loupeResume'] = null;
+            callUserCallback(wakeUp);
+          };
+          return;
+        }
+        callUserCallback(wakeUp);
+      };
+      if (untilAnimationFrame && still) {
+        setTimeout(resume, 1000 / 60);
+      } else if (untilAnimationFrame) {
         requestAnimationFrame(resume);
       } else {
         var channel = Module['loupeChannel'] || (Module['loupeChannel'] = new MessageChannel());
@@ -16,19 +32,12 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // Draws the screen (RGBA, width x height) on the canvas, shown at the given CSS size; `graphics`
-  // tells a graphics mode from a text mode, and the emulated moment and BIOS mode go to the page.
-  loupe_show: function (rgba, width, height, cssWidth, cssHeight, graphics, emulatedSeconds, biosMode) {
-    var canvas = Module['canvas'];
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
-    }
+  // A new screen (RGBA, width x height) for the page, which scales it onto its canvas
+  // (Module.onShow, at once: the pixels are the machine's own memory); `graphics` tells a graphics mode from a text mode, and the emulated moment
+  // and BIOS mode go with it.
+  loupe_show: function (rgba, width, height, graphics, emulatedSeconds, biosMode) {
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    canvas.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
-    canvas.style.width = cssWidth + 'px';
-    canvas.style.height = cssHeight + 'px';
-    if (Module['onShow']) Module['onShow'](graphics !== 0, emulatedSeconds, biosMode);
+    if (Module['onShow']) Module['onShow'](new ImageData(pixels, width, height), graphics !== 0, emulatedSeconds, biosMode);
   },
 
   // Keeps the screen of an emulated moment for the page's scripts (window.loupe.shots).

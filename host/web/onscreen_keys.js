@@ -14,7 +14,7 @@
     { label: 'Enter', codes: ['Enter'] }, { label: '\u232B', codes: ['Backspace'], name: 'Backspace' },
     { label: '\uD55C/A', codes: ['ShiftLeft', 'Space'], name: 'Left Shift + Space' },
   ];
-  if (new URLSearchParams(location.search).has('playground')) {
+  if (window.LoupeSettings.read(location.search, location.hash).values.get('playground')) {
     for (var f = 1; f <= 6; ++f) KEYS.push({ label: 'F' + f, codes: ['F' + f] });
   }
 

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "host/frontend/screen_placement.h"
 #include "host/run/state_dump.h"
 #include "host/screen/screen_image.h"
 #include "host/screen/screen_mouse.h"
@@ -18,9 +20,8 @@
 
 // The page's side (host/web/loupe_library.js).
 extern "C" {
-void loupe_wait(int until_animation_frame);
-void loupe_show(const uint8_t* rgba, int width, int height, double css_width, double css_height, int graphics,
-                double emulated_seconds, int bios_mode);
+void loupe_wait(int until_animation_frame, int still, double emulated_seconds, double retraces);
+void loupe_show(const uint8_t* rgba, int width, int height, int graphics, double emulated_seconds, int bios_mode);
 void loupe_keep_shot(double seconds, double emulated_seconds, int width, int height, const uint8_t* pixels,
                      const uint8_t* palette, const uint8_t* dac, const char* screen_hash, const char* dac_hash);
 }
@@ -30,9 +31,10 @@ namespace host {
 namespace {
 
 constexpr const char* CANVAS = "#loupe-canvas";
-constexpr const char* AREA = "#loupe-area";
 // The longest the machine keeps the browser's thread: most of a 60 Hz display frame.
 constexpr double BUSY_LIMIT_MS = 12.0;
+// How often a run that is behind the host clock (or not paced) shows a new screen.
+constexpr double PRESENT_INTERVAL_MS = 1000.0 / 60;
 // Ahead of the host clock by more than this, a real-time run waits for the browser's next frame.
 constexpr double AHEAD_LIMIT_MS = 1.0;
 // Behind it by more than this, a real-time run stops trying to catch up.
@@ -89,6 +91,27 @@ void listen(WebFrontend* frontend, bool on) {
   emscripten_set_visibilitychange_callback(user, true, on ? on_visibility : nullptr);
 }
 
+// Whether two screens are the same picture. Compared eight bytes at a time: the C library's
+// memcmp goes byte by byte in WebAssembly, which at every frame costs more than the rest of a
+// still screen.
+bool same_picture(const ScreenImage& a, const ScreenImage& b) {
+  if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size() || a.palette != b.palette) {
+    return false;
+  }
+  const std::size_t size = a.pixels.size();
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t x = 0, y = 0;
+    std::memcpy(&x, a.pixels.data() + i, 8);
+    std::memcpy(&y, b.pixels.data() + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < size; ++i) {
+    if (a.pixels[i] != b.pixels[i]) return false;
+  }
+  return true;
+}
+
 uint8_t button_bit(int dom_button) {
   switch (dom_button) {
     case 0: return 1;  // left
@@ -115,9 +138,15 @@ void WebFrontend::start() {
   held_keys_ = HeldKeys();
   buttons_ = 0;
   next_shot_ = 0;
+  shown_ = ScreenImage{};
   origin_ms_ = last_yield_ms_ = emscripten_get_now();
   running_ = true;
   listen(this, true);
+  // Long work between two retraces (a free processor and bus draw frames at no emulated cost)
+  // gives the thread back too, without showing the half-drawn screen.
+  pc::set_busy_hook([this] {
+    if (running_ && emscripten_get_now() - last_yield_ms_ >= BUSY_LIMIT_MS) yield(settings_.real_time);
+  });
   present();
 }
 
@@ -165,9 +194,14 @@ FrameResult WebFrontend::frame() {
     do {
       yield(true);
     } while (running_ && emulated_ms() > emscripten_get_now() - origin_ms_ + AHEAD_LIMIT_MS);
-  } else if (emscripten_get_now() - last_yield_ms_ >= BUSY_LIMIT_MS) {
-    present();
-    yield(settings_.real_time);
+  } else {
+    // Behind (or not paced): a new screen once a display frame, and the thread back to the
+    // browser after most of one.
+    if (emscripten_get_now() - last_present_ms_ >= PRESENT_INTERVAL_MS) present();
+    if (emscripten_get_now() - last_yield_ms_ >= BUSY_LIMIT_MS) {
+      present();
+      yield(settings_.real_time);
+    }
   }
   return FrameResult::carry_on;
 }
@@ -176,16 +210,23 @@ void WebFrontend::stop() {
   if (!running_) return;
   present();
   listen(this, false);
+  pc::set_busy_hook(nullptr);
   running_ = false;
 }
 
 void WebFrontend::yield(bool until_animation_frame) {
-  loupe_wait(until_animation_frame ? 1 : 0);
+  loupe_wait(until_animation_frame ? 1 : 0, still_ ? 1 : 0, static_cast<double>(pc::now_ns()) / 1e9,
+             static_cast<double>(pc::counters().retraces));
   last_yield_ms_ = emscripten_get_now();
 }
 
 void WebFrontend::present() {
+  last_present_ms_ = emscripten_get_now();
   const ScreenImage image = capture_screen(text_blink_at_frame(pc::counters().retraces));
+  const pc::DisplayMode mode = pc::display_mode();
+  // A screen that has not changed is not drawn again: a still screen costs the browser nothing.
+  still_ = same_picture(image, shown_);
+  if (still_) return;
   rgba_.resize(std::size_t{image.width} * image.height * 4);
   for (std::size_t i = 0; i < image.pixels.size(); ++i) {
     const uint8_t* colour = &image.palette[image.pixels[i] * 3u];
@@ -194,19 +235,9 @@ void WebFrontend::present() {
     rgba_[i * 4 + 2] = colour[2];
     rgba_[i * 4 + 3] = 255;
   }
-  // The picture's place on the page, in device pixels so that whole multiples stay sharp.
-  double area_w = 0, area_h = 0;
-  emscripten_get_element_css_size(AREA, &area_w, &area_h);
-  const double ratio = std::max(emscripten_get_device_pixel_ratio(), 1.0);
-  const Placement placement = place_screen(image.width, image.height, static_cast<int>(area_w * ratio),
-                                           static_cast<int>(area_h * ratio));
-  screen_w_ = image.width;
-  screen_h_ = image.height;
-  css_w_ = placement.rect.w / ratio;
-  css_h_ = placement.rect.h / ratio;
-  const pc::DisplayMode mode = pc::display_mode();
-  loupe_show(rgba_.data(), image.width, image.height, css_w_, css_h_, mode.graphics ? 1 : 0,
-             static_cast<double>(pc::now_ns()) / 1e9, mode.bios_mode);
+  loupe_show(rgba_.data(), image.width, image.height, mode.graphics ? 1 : 0, static_cast<double>(pc::now_ns()) / 1e9,
+             mode.bios_mode);
+  shown_ = image;
 }
 
 void WebFrontend::keep_shot(double seconds) {
@@ -248,24 +279,23 @@ void WebFrontend::release_held_keys() {
 }
 
 void WebFrontend::mouse_at(double css_x, double css_y) {
-  // The canvas as the page lays it out now (its style may size it otherwise than the frontend
-  // did, as a phone's portrait layout does).
-  double shown_w = 0, shown_h = 0;
-  emscripten_get_element_css_size(CANVAS, &shown_w, &shown_h);
-  if (shown_w <= 0 || shown_h <= 0) shown_w = css_w_, shown_h = css_h_;
-  if (shown_w <= 0 || shown_h <= 0) return;
+  double css_w = 0, css_h = 0;
+  emscripten_get_element_css_size(CANVAS, &css_w, &css_h);
+  if (css_w <= 0 || css_h <= 0 || shown_.width == 0) return;
   Placement placement;
-  placement.rect = {0, 0, static_cast<int>(std::lround(shown_w * 16)), static_cast<int>(std::lround(shown_h * 16))};
-  const ScreenPoint point = screen_point_at(placement, screen_w_, screen_h_, static_cast<int>(std::lround(css_x * 16)),
+  placement.rect = {0, 0, static_cast<int>(std::lround(css_w * 16)), static_cast<int>(std::lround(css_h * 16))};
+  const ScreenPoint point = screen_point_at(placement, shown_.width, shown_.height, static_cast<int>(std::lround(css_x * 16)),
                                             static_cast<int>(std::lround(css_y * 16)));
   input_.push_back({Input::Kind::mouse_place, point.x, point.y, {}});
 }
 
 void WebFrontend::mouse_moved_by(double css_dx, double css_dy) {
-  if (css_w_ <= 0 || css_h_ <= 0) return;
+  double css_w = 0, css_h = 0;
+  emscripten_get_element_css_size(CANVAS, &css_w, &css_h);
+  if (css_w <= 0 || css_h <= 0 || shown_.width == 0) return;
   // Host motion scaled to picture pixels, so the emulated pointer keeps pace with the hand.
-  motion_carry_x_ += css_dx * screen_w_ / css_w_;
-  motion_carry_y_ += css_dy * screen_h_ / css_h_;
+  motion_carry_x_ += css_dx * shown_.width / css_w;
+  motion_carry_y_ += css_dy * shown_.height / css_h;
   const double whole_x = std::trunc(motion_carry_x_), whole_y = std::trunc(motion_carry_y_);
   motion_carry_x_ -= whole_x;
   motion_carry_y_ -= whole_y;

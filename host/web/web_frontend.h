@@ -15,7 +15,7 @@
 
 #include "host/frontend/frontend.h"
 #include "host/frontend/held_keys.h"
-#include "host/frontend/screen_placement.h"
+#include "host/screen/screen_image.h"
 
 namespace host {
 
@@ -64,14 +64,15 @@ class WebFrontend final : public Frontend {
   uint8_t buttons_ = 0;
   double motion_carry_x_ = 0, motion_carry_y_ = 0;
 
-  // What the canvas shows: the screen's size and the picture's size on the page in CSS pixels.
-  int screen_w_ = 0, screen_h_ = 0;
-  double css_w_ = 0, css_h_ = 0;
+  // What the canvas shows (the page places and scales it), and its colours as drawn.
+  ScreenImage shown_;
+  bool still_ = false;  // the last screen presented was the one shown already
   std::vector<uint8_t> rgba_;
 
   std::size_t next_shot_ = 0;
   double origin_ms_ = 0;      // host time at power-on
   double last_yield_ms_ = 0;  // host time when the machine last gave the thread back
+  double last_present_ms_ = 0;
   bool running_ = false;
 };
 

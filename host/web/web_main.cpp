@@ -1,11 +1,13 @@
-// The page's program: the settings the page was opened with (its URL's query, turned into the
-// command line's options by the page), then the run on the canvas. The state dump goes to a file
+// The page's program: the settings the page was opened with (its address's settings, checked and
+// turned into the command line's options by the page, the script in a file of the page's own
+// memory), then the run on the canvas. The state dump goes to a file
 // of the page's own memory, which the page reads when the run ends (host/web/page.js).
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,11 +23,16 @@ constexpr int EXIT_BAD_SETTINGS = 2;
 constexpr const char* DATA_DIR = "/data";
 constexpr const char* PICTURE = "/data/tafi3.pcx";
 constexpr const char* STATE_FILE = "/loupe-state.json";
+// The page's script, written there by the page: an address's script may be megabytes long and
+// have any bytes in it, which a program argument could not carry.
+constexpr const char* SCRIPT_FILE = "/loupe-script.txt";
 
 // What the page asks for beyond the command line's options.
 struct PageSettings {
   std::vector<double> shot_seconds;  // --screenshot-at SECONDS (the page keeps them, no file)
   std::string picture = "present";   // --picture missing|broken: the run's picture file
+  bool script_of_page = false;       // --script-of-page: the script is the page's SCRIPT_FILE
+  bool fast = false;                 // --fast: virtual time as fast as the browser computes
 };
 
 bool parse_seconds(const std::string& text, double& seconds) {
@@ -52,6 +59,10 @@ bool split_arguments(int argc, char** argv, PageSettings& page, std::vector<std:
         std::fprintf(stderr, "loupe: picture: %s is not present, missing or broken\n", page.picture.c_str());
         return false;
       }
+    } else if (arg == "--script-of-page") {
+      page.script_of_page = true;
+    } else if (arg == "--fast") {
+      page.fast = true;
     } else {
       rest.push_back(arg);
     }
@@ -70,7 +81,7 @@ bool names_no_files(const host::Options& options, const std::optional<host::Scri
   }
   for (const host::ScriptEvent& event : script ? script->events : std::vector<host::ScriptEvent>{}) {
     if (event.action == host::ScriptAction::screenshot) {
-      std::fprintf(stderr, "loupe: script line %d: the page keeps screenshots with screenshot-at instead\n",
+      std::fprintf(stderr, "loupe: script line %d: the page keeps no screenshots of a script: use screenshot-at\n",
                    event.line);
       return false;
     }
@@ -100,6 +111,11 @@ int main(int argc, char** argv) {
     std::fputs(outcome.message.c_str(), outcome.exit_status == 0 ? stdout : stderr);
     return outcome.exit_status;
   }
+  if (page.script_of_page) {
+    std::ifstream file(SCRIPT_FILE, std::ios::binary);
+    options.script_text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    options.has_script_text = true;
+  }
   std::optional<host::Script> script;
   if (!host::load_script(options, script) || !names_no_files(options, script)) return EXIT_BAD_SETTINGS;
 
@@ -113,7 +129,8 @@ int main(int argc, char** argv) {
   // as in virtual time, and the frontend holds it back to the browser's clock at the retraces.
   // The browser lets the thread go only a display frame at a time, and a clock that caught up
   // with the host's in such steps would leap over the retraces that the program waits for.
-  const bool paced = options.real_time.value_or(true);
+  // Virtual time is paced in the same way, unless the page asks for it as fast as it goes.
+  const bool paced = !page.fast;
   options.profile.real_time = false;
   // The closing lines come from the state dump, decoded from code page 437.
   pc::set_stdout_echo(false);

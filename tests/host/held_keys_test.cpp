@@ -105,6 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a key typed twice quickly on a program that polls: as it was made",
              {{0, S, 1}, {30, S, 0}, {60, S, 1}, {90, S, 0}},
              5, {at(S, 0), at(S | 0x80, 30), at(S, 60), at(S | 0x80, 90)}},
+        Case{"a key let go and pressed again in one go: down again once the program saw it up",
+             {{0, S, 1}, {30, S, 0}, {30, S, 1}, {60, S, 0}},
+             5, {at(S, 0), at(S | 0x80, 30), at(S, 40), at(S | 0x80, 60)}},
         Case{"a key held down repeats its make in place",
              {{0, G, 1}, {500, G, 1}, {1000, G, 0}}, 0, {at(G, 0), at(G, 500), at(G | 0x80, 1000)}}));
 

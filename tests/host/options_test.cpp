@@ -177,7 +177,7 @@ TEST(Options, HelpAndReadmeAgreeOnOptionsAndExitStatuses) {
     for (std::size_t row = readme.find("\n| Ctrl+"); row != std::string::npos && !found;
          row = readme.find("\n| ", row + 1)) {
       const std::string first_column = readme.substr(row, readme.find(" |", row + 3) - row);
-      found = (first_column + ",").find(" " + std::string(key.keys) + ",") != std::string::npos;
+      found = (first_column + ",").find(std::string(" ").append(key.keys).append(",")) != std::string::npos;
     }
     EXPECT_TRUE(found) << key.keys << " is not in the README's keys";
   }

@@ -8,8 +8,13 @@
 #ifdef LOUPE_HAVE_SDL
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -56,17 +61,54 @@ class PersonAtTheWindow : public ::testing::Test {
   // for its window to show and take the keyboard.
   void start(const std::string& arguments) {
     dump_ = (scratch_.path() / "state.json").string();
-    const std::string command = "--scale 1 --exit-at-end --dump-state " + shell_word(dump_) + " " + arguments;
-    const std::string in_folder = "cd " + shell_word(scratch_.path().string()) + " && ";
-    run_ = std::async(std::launch::async, [command, in_folder] {
-      return loupe_binary::run(command, loupe_binary::Display::kept, in_folder);
+    seconds_ = 0;
+    // The shell says loupe's process id first, so that its own window is found (another test's
+    // loupe may open one on the same display meanwhile).
+    const std::string command = "cd " + shell_word(scratch_.path().string()) + " && { '" + loupe_binary::loupe +
+                                "' --verbose --scale 1 --exit-at-end --dump-state " + shell_word(dump_) + " " +
+                                arguments + " 2>&1 & echo pid $!; wait $!; }";
+    std::promise<std::string> pid;
+    std::future<std::string> pid_known = pid.get_future();
+    run_ = std::async(std::launch::async, [this, command, pid = std::move(pid)]() mutable {
+      // Its output, read as it comes: --verbose says a line each second of emulated time.
+      loupe_binary::Result result;
+      FILE* pipe = popen(command.c_str(), "r");
+      char line[512];
+      bool first = true;
+      while (pipe && std::fgets(line, sizeof line, pipe)) {
+        if (first) {
+          first = false;
+          pid.set_value(std::string(line).substr(4, std::strcspn(line + 4, "\n")));
+          continue;
+        }
+        result.output += line;
+        if (std::strstr(line, "frames/s drawn")) ++seconds_;
+      }
+      if (first) pid.set_value("");
+      if (!pipe) return result;
+      const int raw = pclose(pipe);
+      result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+      return result;
     });
-    ASSERT_TRUE(xdotool("search --sync --onlyvisible --name '^Loupe' windowfocus --sync")) << "no window came";
-    window_ = search_window();
+    const std::string process = pid_known.get();
+    ASSERT_FALSE(process.empty());
+    pid_ = std::stoi(process);
+    const auto give_up = std::chrono::steady_clock::now() + 30s;
+    while ((window_ = search_window(process)).empty() && std::chrono::steady_clock::now() < give_up) sleep_ms(50);
+    ASSERT_FALSE(window_.empty()) << "no window came";
+    ASSERT_TRUE(xdotool("windowfocus --sync " + window_));
   }
 
-  std::string search_window() {
-    FILE* pipe = popen("timeout 30 xdotool search --onlyvisible --name '^Loupe' 2>/dev/null | head -1", "r");
+  // Waits until the run has gone on for this many seconds of emulated time (a loaded host may
+  // run it slower than its own clock).
+  void reach_emulated(int seconds) {
+    const auto give_up = std::chrono::steady_clock::now() + 60s;
+    while (seconds_ < seconds && std::chrono::steady_clock::now() < give_up) sleep_ms(20);
+    ASSERT_GE(seconds_, seconds) << "the run did not get there";
+  }
+
+  std::string search_window(const std::string& process) {
+    FILE* pipe = popen(("timeout 30 xdotool search --all --onlyvisible --pid " + process + " --name '^Loupe' 2>/dev/null | head -1").c_str(), "r");
     char line[64] = {};
     if (pipe) {
       if (!std::fgets(line, sizeof line, pipe)) line[0] = 0;
@@ -93,7 +135,17 @@ class PersonAtTheWindow : public ::testing::Test {
     return state.is_object() ? state : nlohmann::json::object();
   }
 
+  // A run that a failed step left going is ended (SIGTERM powers the machine off).
+  void TearDown() override {
+    if (run_.valid() && run_.wait_for(0s) != std::future_status::ready && pid_ > 0) ::kill(pid_, SIGTERM);
+  }
+
+  // An xdotool command at loupe's window, given the keyboard again first.
+  bool at_window(const std::string& arguments) { return xdotool("windowfocus --sync " + window_ + " " + arguments); }
+
   loupe_test::ScratchFolder scratch_;
+  std::atomic<int> seconds_{0};
+  pid_t pid_ = 0;
   std::string dump_;
   std::string window_;
   std::future<loupe_binary::Result> run_;
@@ -125,25 +177,25 @@ class TypingSpeed : public PersonAtTheWindow, public ::testing::WithParamInterfa
 TEST_P(TypingSpeed, EveryWordTypedIntoTheLineEditorIsStoredExactly) {
   const std::vector<std::string> expected = lines_typed_by_a_script(scratch_.path());
   ASSERT_EQ(expected.size(), KOREAN.size() + ENGLISH.size() + 1);
-  start("--playground --timeout 300");
-  sleep_ms(2000);  // the playground's menu is up
+  start("--playground --timeout 120");
+  reach_emulated(2);  // the playground's menu is up
   const std::string delay = std::to_string(GetParam().delay_ms);
-  ASSERT_TRUE(xdotool("key --delay " + delay + " F1"));
+  ASSERT_TRUE(at_window("key --delay " + delay + " F1"));
   sleep_ms(500);
-  ASSERT_TRUE(xdotool("keydown --delay " + delay + " shift key --delay " + delay + " space keyup shift"));
+  ASSERT_TRUE(at_window("keydown --delay " + delay + " shift key --delay " + delay + " space keyup shift"));
   // Each word, then Enter at the same pace (xdotool types a newline as a key SDL does not know).
   const auto type_words = [&](const std::vector<std::string>& words) {
     for (const std::string& word : words) {
       // (type takes the rest of its command line as the text: Return is a command of its own)
-      ASSERT_TRUE(xdotool("type --delay " + delay + " " + shell_word(word)));
-      ASSERT_TRUE(xdotool("key --delay " + delay + " Return"));
+      ASSERT_TRUE(at_window("type --delay " + delay + " " + shell_word(word)));
+      ASSERT_TRUE(at_window("key --delay " + delay + " Return"));
     }
   };
   type_words(KOREAN);
-  ASSERT_TRUE(xdotool("keydown --delay " + delay + " shift key --delay " + delay + " space keyup shift"));
+  ASSERT_TRUE(at_window("keydown --delay " + delay + " shift key --delay " + delay + " space keyup shift"));
   type_words(ENGLISH);
   sleep_ms(500);
-  ASSERT_TRUE(xdotool("key --delay 300 Escape Escape"));  // the empty line abandoned, then the menu left
+  ASSERT_TRUE(at_window("key --delay 300 Escape Escape"));  // the empty line abandoned, then the menu left
   int status = -1;
   const nlohmann::json state = finish(status);
   EXPECT_EQ(status, 0);
@@ -161,10 +213,11 @@ TEST_F(PersonAtTheWindow, AFortyMillisecondEscapeOpensTheDialogOnA386AtEightBitI
   for (int attempt = 0; attempt < 3; ++attempt) {
     SCOPED_TRACE(attempt);
     start("--cpu 386 --speed isa8 --timeout 40");
-    sleep_ms(7000 + 150 * attempt);  // the picture has faded in and the lens moves
-    ASSERT_TRUE(xdotool("keydown Escape sleep 0.04 keyup Escape"));
-    sleep_ms(2500);
-    ASSERT_TRUE(xdotool("keydown y sleep 0.04 keyup y"));
+    reach_emulated(6);  // the picture has faded in and the lens moves
+    sleep_ms(150 * attempt);
+    ASSERT_TRUE(at_window("keydown Escape sleep 0.04 keyup Escape"));
+    reach_emulated(seconds_ + 2);  // the dialog is up
+    ASSERT_TRUE(at_window("keydown y sleep 0.04 keyup y"));
     int status = -1;
     const nlohmann::json state = finish(status);
     EXPECT_EQ(status, 0) << "the dialog did not open or Y was not seen";
@@ -175,9 +228,9 @@ TEST_F(PersonAtTheWindow, AFortyMillisecondEscapeOpensTheDialogOnA386AtEightBitI
 // A right click of 60 ms opens the dialog, a left click of 10 ms on Yes answers it.
 TEST_F(PersonAtTheWindow, AQuickRightClickOpensTheDialogAndAQuickLeftClickOnYesEndsTheRun) {
   start("--timeout 40");
-  sleep_ms(4000);
+  reach_emulated(4);
   ASSERT_TRUE(xdotool("mousemove --window " + window_ + " 320 360 mousedown 3 sleep 0.06 mouseup 3"));
-  sleep_ms(2000);
+  reach_emulated(seconds_ + 2);  // the dialog is up
   // The dialog's Yes button: (240, 244), 68 x 36 screen pixels; the window is at scale 1.
   ASSERT_TRUE(xdotool("mousemove --window " + window_ + " 274 262 sleep 0.3 mousedown 1 sleep 0.01 mouseup 1"));
   int status = -1;

@@ -242,3 +242,27 @@ TEST_F(MachineCore, TheBusSpeedChangesWhileTheMachineRuns) {
 }
 
 }  // namespace
+
+// The busy hook comes by reports of work, also when they cost no emulated time (a free
+// processor), and leaves the clock where it was.
+TEST_F(MachineCore, TheBusyHookComesWithWorkThatCostsNothing) {
+  for (const bool free_processor : {false, true}) {
+    pc::Profile profile;
+    if (free_processor) profile.processor = {0, 0, 0, 0, 0};
+    pc::power_on(profile);
+    int calls = 0;
+    uint64_t clock_in_hook = 0;
+    pc::set_busy_hook([&] {
+      ++calls;
+      clock_in_hook = pc::now_ns();
+    });
+    for (int i = 0; i < 10'000; ++i) pc::cpu_work(pc::Work::masked_pixels, 1);
+    pc::set_busy_hook(nullptr);
+    EXPECT_GE(calls, 10) << "free processor: " << free_processor;
+    EXPECT_LE(calls, 100) << "free processor: " << free_processor;
+    if (free_processor) {
+      EXPECT_EQ(pc::now_ns(), 0u);
+      EXPECT_EQ(clock_in_hook, 0u);
+    }
+  }
+}

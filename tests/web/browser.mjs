@@ -125,9 +125,11 @@ export async function openBrowser() {
   const base = `http://127.0.0.1:${server.address().port}/`;
   return {
     base,
+    context,
     // Opens the page with a query; `problems` collects the page's errors. A phone: 390 x 844 CSS
-    // pixels with a touch screen (page.cdp then sends its touches).
-    async open(query, { phone = false } = {}) {
+    // pixels with a touch screen (page.cdp then sends its touches). `before(page)` runs before
+    // the page loads (routes, scripts of its own).
+    async open(query, { phone = false, before } = {}) {
       const page = await context.newPage();
       if (phone) {
         await page.setViewportSize({ width: 390, height: 844 });
@@ -136,6 +138,7 @@ export async function openBrowser() {
       }
       page.problems = [];
       page.on('pageerror', (error) => page.problems.push(error.message));
+      if (before) await before(page);
       await page.goto(base + (query ? `?${query}` : ''));
       return page;
     },

@@ -12,7 +12,8 @@ import { gzipSync, brotliCompressSync } from 'node:zlib';
 
 import { ROOT, nativeLoupe, openBrowser, endedState, reachEmulated } from './browser.mjs';
 
-const PAGE_FILES = ['index.html', 'page.js', 'page.css', 'loupe.js', 'loupe.wasm', 'loupe.data'];
+const PAGE_FILES = ['index.html', 'page.js', 'page_settings.js', 'page_screen.js', 'touch_input.js', 'onscreen_keys.js',
+                    'page.css', 'favicon.svg', 'loupe.js', 'loupe.wasm', 'loupe.data'];
 const LOADS = 5;
 const RUN_SECONDS = 2;  // emulated seconds of the demonstration at --speed max
 const RUNS = 2;
@@ -59,7 +60,7 @@ function nativeRun() {
 }
 
 async function pageRun(browser) {
-  const page = await browser.open(`virtual-time&speed=max&cpu=host&timeout=${RUN_SECONDS}&script=wait%201000`);
+  const page = await browser.open(`fast&speed=max&cpu=host&timeout=${RUN_SECONDS}&script=wait%201000`);
   await endedState(page, 120000);
   const ms = await page.evaluate(() => window.loupe.endedMs - window.loupe.loadedMs);
   await page.close();
