@@ -2,12 +2,11 @@
 // own account of the files it opens (LD_DEBUG=files) names libavformat only then.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 
 #include "tests/host/loupe_binary.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -15,8 +14,7 @@ namespace fs = std::filesystem;
 
 TEST(FfmpegLoading, OnlyARunThatRecordsAVideoLoadsFfmpeg) {
   if (!fs::exists(loupe_binary::loupe)) GTEST_SKIP() << "loupe is not built";
-  const fs::path folder = fs::path(::testing::TempDir()) / ("loupe-ffmpeg-loading-" + std::to_string(getpid()));
-  fs::create_directories(folder);
+  const loupe_test::ScratchFolder folder;
   struct Case {
     const char* output;  // what the run records, or nothing
     bool loads_ffmpeg;
@@ -24,7 +22,7 @@ TEST(FfmpegLoading, OnlyARunThatRecordsAVideoLoadsFfmpeg) {
   for (const Case& c : {Case{"", false}, Case{"run.gif", false}, Case{"run.png", false}, Case{"run.mkv", true}}) {
     SCOPED_TRACE(c.output);
     std::string arguments = "--headless --speed max --timeout 0.5";
-    const std::string output = (folder / c.output).string();
+    const std::string output = folder.file(c.output);
     if (std::string(c.output).ends_with(".png")) arguments += " --screenshot '" + output + "'";
     else if (*c.output != '\0') arguments += " --record '" + output + "'";
     const loupe_binary::Result result = loupe_binary::run(arguments, loupe_binary::Display::hidden, "LD_DEBUG=files ");
@@ -34,7 +32,6 @@ TEST(FfmpegLoading, OnlyARunThatRecordsAVideoLoadsFfmpeg) {
       EXPECT_TRUE(fs::exists(output));
     }
   }
-  fs::remove_all(folder);
 }
 
 }  // namespace
