@@ -149,6 +149,6 @@ int decode_pcx_pixels(std::FILE* file, PixelBuffer picture, uint16_t width, uint
   }
   if (writer.full()) return 1;
   // The data ended first: what the fast decoder stored past the last pixel goes back to 0.
-  if (stored_ahead) std::memset(writer.position(), 0, std::min<std::size_t>(writer.bytes_left(), 15));
+  if (stored_ahead) std::memset(writer.position(), 0, std::min<std::size_t>(writer.bytes_left(), 16));
   return 0;
 }
