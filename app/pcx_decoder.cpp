@@ -3,6 +3,7 @@
 #include "app/pcx_decoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/pc.h"
@@ -110,6 +111,82 @@ const uint8_t* decode_unpadded(const uint8_t* next, const uint8_t* end, ScanLine
   return next;
 }
 
+// One bit a byte for the 64 bytes at `bytes`: set where the byte has both top bits set.
+uint64_t high_byte_mask(const uint8_t* bytes) {
+  constexpr uint64_t TOP = 0x8080808080808080u, GATHER = 0x0102040810204080u;
+  uint64_t mask = 0;
+  for (int word = 0; word < 8; ++word) {
+    uint64_t w;
+    std::memcpy(&w, bytes + 8 * word, sizeof w);
+    const uint64_t high = (w & (w << 1) & TOP) >> 7;  // bit 0 of each byte
+    mask |= ((high * GATHER) >> 56) << (8 * word);
+  }
+  return mask;
+}
+
+// Which of the 64 bytes are value bytes of a run: a byte is one when the byte before it is a run
+// code, so in a stretch of high bytes every other one is a code, counted from the stretch's first
+// byte. `value_first` says whether the first byte is the value of the previous block's last code,
+// and comes back saying the same of the byte after the block.
+uint64_t value_byte_mask(uint64_t high, uint64_t& value_first) {
+  constexpr uint64_t ODD = 0xAAAAAAAAAAAAAAAAu;
+  const uint64_t may_be_code = high & ~value_first;
+  // The subtraction borrows through each stretch of high bytes, marking its codes from its start.
+  const uint64_t codes_and_ends = ((may_be_code << 1 | ODD) - may_be_code) ^ ODD;
+  const uint64_t values = codes_and_ends ^ (may_be_code | value_first);
+  value_first = (codes_and_ends & high) >> 63;
+  return values;
+}
+
+// Copies `count` bytes, the first sixteen as one block (the bytes after `count` land ahead of
+// the write position and are written over by what comes next).
+void copy_literals(uint8_t* out, const uint8_t* from, std::size_t count) {
+  constexpr std::size_t STORE = 16;
+  std::memcpy(out, from, STORE);
+  if (count > STORE) std::memcpy(out + STORE, from + STORE, count - STORE);
+}
+
+// Decodes the stream 64 bytes at a time while the picture has room for all a block can hold: the
+// run codes of a block are found from its bytes all at once, so finding the next one does not
+// wait for the byte before it, and the single pixels between two runs are copied as one stretch.
+// Each run stores sixteen copies of its pixel, as in decode_unpadded. Returns where it stopped;
+// the writer has moved on.
+const uint8_t* decode_unpadded_blocks(const uint8_t* next, const uint8_t* end, ScanLineWriter& writer) {
+  constexpr std::ptrdiff_t BLOCK = 64, LONGEST_RUN = 63, STORE = 16;
+  constexpr std::ptrdiff_t MOST_PER_BLOCK = BLOCK * LONGEST_RUN + STORE;
+  uint8_t* const start = writer.position();
+  uint8_t* out = start;
+  uint8_t* const out_end = start + writer.bytes_left();
+  const uint8_t* literals = next;  // the single pixels from here on are not written yet
+  uint64_t value_first = 0;
+  // A block's last code may need the byte after it, and a stretch of single pixels is copied
+  // sixteen bytes at a time.
+  while (end - next >= BLOCK + STORE && out_end - out >= (next + BLOCK - literals) + MOST_PER_BLOCK) {
+    const uint64_t high = high_byte_mask(next);
+    const uint64_t values = value_byte_mask(high, value_first);
+    for (uint64_t runs = high & ~values; runs != 0; runs &= runs - 1) {
+      const uint8_t* const code = next + std::countr_zero(runs);
+      const auto single = static_cast<std::size_t>(code - literals);
+      copy_literals(out, literals, single);
+      out += single;
+      const uint32_t count = code[0] & 0x3Fu;
+      std::memset(out, code[1], STORE);
+      if (count > STORE) std::memset(out + STORE, code[1], count - STORE);
+      out += count;
+      literals = code + 2;
+    }
+    next += BLOCK;
+  }
+  if (literals < next) {
+    const auto single = static_cast<std::size_t>(next - literals);
+    copy_literals(out, literals, single);
+    out += single;
+    literals = next;
+  }
+  writer.moved_on(static_cast<std::size_t>(out - start));
+  return literals;  // past the value byte of a run code that ended the last block
+}
+
 }  // namespace
 
 // The file is read a block at a time, and each block decoded in one tight loop; a run code whose
@@ -132,6 +209,7 @@ int decode_pcx_pixels(std::FILE* file, PixelBuffer picture, uint16_t width, uint
       carried_run = -1;
     }
     if (writer.unpadded()) {
+      next = decode_unpadded_blocks(next, end, writer);
       next = decode_unpadded(next, end, writer);
       stored_ahead = true;
     }
@@ -149,6 +227,6 @@ int decode_pcx_pixels(std::FILE* file, PixelBuffer picture, uint16_t width, uint
   }
   if (writer.full()) return 1;
   // The data ended first: what the fast decoder stored past the last pixel goes back to 0.
-  if (stored_ahead) std::memset(writer.position(), 0, std::min<std::size_t>(writer.bytes_left(), 15));
+  if (stored_ahead) std::memset(writer.position(), 0, std::min<std::size_t>(writer.bytes_left(), 16));
   return 0;
 }

@@ -87,6 +87,64 @@ TEST_F(PcxTest, LongMixedStreamsDecodeAsThePlainDecoderDoes) {
   }
 }
 
+// The plain decoder, a byte at a time: what every stream must decode to.
+Bytes plain_decode(const Bytes& stream, uint32_t width, uint32_t height, uint32_t line) {
+  Bytes pixels(width * height, 0);
+  uint32_t position = 0;
+  for (std::size_t i = 0; i < stream.size() && position < line * height;) {
+    uint8_t value = stream[i++];
+    uint32_t count = 1;
+    if (value >= 0xC0) {
+      if (i == stream.size()) break;
+      count = value & 0x3Fu;
+      value = stream[i++];
+    }
+    for (; count > 0 && position < line * height; --count, ++position) {
+      if (position % line < width) pixels[position / line * width + position % line] = value;
+    }
+  }
+  return pixels;
+}
+
+// Random streams of every kind of code (literals, runs of 0 to 63, runs of high pixel values,
+// long stretches of high bytes), over widths with and without padding, cut short at random
+// points or running past the picture, decode as the plain decoder decodes them.
+TEST_F(PcxTest, RandomStreamsCutAnywhereDecodeAsThePlainDecoderDoes) {
+  uint32_t seed = 2027;
+  const auto random = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+  for (int trial = 0; trial < 60; ++trial) {
+    const auto width = static_cast<uint16_t>(1 + random() % (trial < 30 ? 700 : 90));
+    const auto height = static_cast<uint16_t>(1 + random() % 200);
+    const auto padding = static_cast<uint16_t>(trial % 3 == 0 ? random() % 5 : 0);
+    const uint32_t line = uint32_t{width} + padding;
+    const uint32_t high_share = random() % 8;  // how often a literal would be a high byte
+    Bytes stream;
+    const uint32_t target = line * height * (random() % 4 == 0 ? 1u : 2u) / 3 + random() % 200;
+    for (uint32_t produced = 0; produced < target;) {
+      const uint32_t pick = random() % 16;
+      if (pick < 7) {
+        stream.push_back(static_cast<uint8_t>(random() % 0xC0));
+        ++produced;
+      } else {
+        const uint32_t count = pick < 7 + high_share ? 1 : pick == 15 ? random() % 64 : random() % 6;
+        stream.push_back(static_cast<uint8_t>(0xC0 | count));
+        stream.push_back(static_cast<uint8_t>(pick < 12 ? 0xC0 | random() : random()));
+        produced += count;
+      }
+    }
+    const std::size_t kept = random() % 5 == 0 ? stream.size() : random() % (stream.size() + 1);
+    stream.resize(std::max<std::size_t>(kept, 1));
+    SCOPED_TRACE(testing::Message() << "trial " << trial << ": " << width << " x " << height << ", line " << line
+                                    << ", " << stream.size() << " bytes");
+    ASSERT_EQ(load(write("random.pcx", pcx_file(header_for(width, height, static_cast<uint16_t>(padding == 0 ? 0 : line)), stream))), 1);
+    const Bytes expected = plain_decode(stream, width, height, line);
+    const Bytes decoded = picture_bytes(expected.size());
+    const auto differ = std::mismatch(decoded.begin(), decoded.end(), expected.begin());
+    ASSERT_EQ(differ.first, decoded.end()) << "first different pixel " << (differ.first - decoded.begin()) << ": "
+                                           << int{*differ.first} << " instead of " << int{*differ.second};
+  }
+}
+
 TEST_F(PcxTest, APictureOf610By790IsHeldRowAfterRow) {
   // Every row is one colour (its number modulo 190), written as runs of 63 and the rest.
   Bytes stream;
