@@ -98,12 +98,12 @@
   function read(search, hash) {
     var values = new Map();
     var problems = [];
-    var unknown = [];
+    var unknown = new Set();  // each named once, in near-linear time for the longest addresses
     [search, (hash || '').replace(/^#/, '')].forEach(function (part) {
       new URLSearchParams(part).forEach(function (raw, key) {
         var setting = SETTINGS.get(key);
         if (!setting) {
-          if (unknown.indexOf(key) < 0) unknown.push(key);
+          unknown.add(key);
           return;
         }
         var read = readValue(setting, raw);
@@ -121,7 +121,7 @@
       values.delete('fast');
     }
     values.delete('real-time');  // the page's default
-    return { values: values, problems: problems, unknown: unknown };
+    return { values: values, problems: problems, unknown: Array.from(unknown) };
   }
 
   function fallback(key) {
