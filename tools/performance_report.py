@@ -52,6 +52,12 @@ BENCHMARKS = {
                         "load_pcx_picture of the demonstration's picture (data/tafi3.pcx); goal: at least 3x "
                         "faster than Pillow"),
     PILLOW: ("Raster", None, None, "Pillow's Image.open and load of the same file, measured by this report"),
+    "BM_GifKeptFrameLens": ("Recording", None, ("ns", 162_000.0),
+                            "a kept frame of a GIF recording (the changed rectangle found and coded): the lens "
+                            "moving over data/tafi3.pcx; goal: half the 324 us that giflib's coder took"),
+    "BM_GifKeptFrameScrolling": ("Recording", None, ("ns", 1_300_000.0),
+                                 "the same with the picture scrolling under the lens, so the whole screen "
+                                 "changes; goal: half the 2.6 ms that giflib's coder took"),
     "BM_fill_screen_rect_full": ("Display", "BM_memset_same_bytes", None, "fill_screen_rect of the whole screen"),
     "BM_clear_screen": ("Display", "BM_memset_same_bytes", None, "clear_screen at 640 x 480"),
     "BM_memset_same_bytes": ("Display", None, None, "memset of the screen's bytes"),
@@ -66,7 +72,7 @@ BENCHMARKS = {
                                     "one three-glyph syllable into an image; goal: under 100 ns"),
 }
 
-GROUP_ORDER = ["Demonstration", "Convex lens", "Raster", "Display", "Text", "Other"]
+GROUP_ORDER = ["Demonstration", "Convex lens", "Raster", "Display", "Text", "Recording", "Other"]
 UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 

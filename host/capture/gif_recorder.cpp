@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace host {
 
@@ -21,6 +22,9 @@ constexpr uint64_t NS_PER_CENTISECOND = 10'000'000;
 constexpr off_t SCREEN_SIZE_OFFSET = 6;
 // The trailer byte that ends the file.
 constexpr uint64_t TRAILER_BYTES = 1;
+// The image separator, and the descriptor's flags for a local colour table of 256 entries.
+constexpr uint8_t IMAGE_DESC_RECORD_TYPE_BYTE = 0x2C;
+constexpr uint8_t LOCAL_TABLE_OF_256 = 0x87;
 
 bool same_picture(const ScreenImage& a, const ScreenImage& b) {
   return a.width == b.width && a.height == b.height && a.palette == b.palette && a.pixels == b.pixels;
@@ -43,6 +47,11 @@ Rect changed_rect(const ScreenImage& before, const ScreenImage& after) {
   int left = width, right = -1, top = height, bottom = -1;
   for (int y = 0; y < height; ++y) {
     const std::size_t row = static_cast<std::size_t>(y) * width;
+    // Most rows of a frame are as they were: with one palette, a row compare skips them at
+    // memory speed.
+    if (same_palette && std::memcmp(&before.pixels[row], &after.pixels[row], static_cast<std::size_t>(width)) == 0) {
+      continue;
+    }
     int first = -1, last = -1;
     for (int x = 0; x < width; ++x) {
       if (differs(row + x)) {
@@ -176,7 +185,9 @@ void GifRecorder::add_frame(const ScreenImage& image, uint64_t at_ns) {
   }
   const bool size_changes = image.width != pending_.image.width || image.height != pending_.image.height;
   write_pending(now_cs - pending_.start_cs, size_changes);
-  pending_ = {image, now_cs};
+  // Assigned in place, so that the pixels reuse the storage of the picture before.
+  pending_.image = image;
+  pending_.start_cs = now_cs;
 }
 
 bool GifRecorder::write_screen_descriptor(const ScreenImage& first) {
@@ -190,6 +201,20 @@ bool GifRecorder::write_screen_descriptor(const ScreenImage& first) {
          check(EGifPutExtensionBlock(gif_, sizeof application, application)) &&
          check(EGifPutExtensionBlock(gif_, sizeof loop_forever, loop_forever)) &&
          check(EGifPutExtensionTrailer(gif_));
+}
+
+// The image descriptor, with the frame's own colour table when it has one: written here rather
+// than by giflib, whose image functions would code the pixels with its own (slower) encoder.
+void GifRecorder::put_image_descriptor(int x, int y, int w, int h, const std::array<uint8_t, 768>* palette) {
+  const auto le16 = [](int v) { return std::array<uint8_t, 2>{static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}; };
+  frame_bytes_.push_back(IMAGE_DESC_RECORD_TYPE_BYTE);
+  for (const int v : {x, y, w, h}) {
+    const auto bytes = le16(v);
+    frame_bytes_.insert(frame_bytes_.end(), bytes.begin(), bytes.end());
+  }
+  // A table of 2^(7 + 1) colours follows, not sorted, not interlaced.
+  frame_bytes_.push_back(palette ? LOCAL_TABLE_OF_256 : 0);
+  if (palette) frame_bytes_.insert(frame_bytes_.end(), palette->begin(), palette->end());
 }
 
 bool GifRecorder::write_pending(uint64_t delay_cs, bool next_size_differs) {
@@ -213,25 +238,15 @@ bool GifRecorder::write_pending(uint64_t delay_cs, bool next_size_differs) {
   EGifGCBToExtension(&control, extension);
   if (!check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension))) return false;
 
-  const ColourMap local(image.palette == global_palette_ ? nullptr : colour_map(image.palette));
-  // giflib keeps a copy of the last frame's own colour table, and an image without one drops
-  // that copy without freeing it: free it first.
-  if (!local && gif_->Image.ColorMap != nullptr) {
-    GifFreeMapObject(gif_->Image.ColorMap);
-    gif_->Image.ColorMap = nullptr;
-  }
-  if (!check(EGifPutImageDesc(gif_, rect.x, rect.y, rect.w, rect.h, false, local.get()))) return false;
-  std::vector<GifPixelType> row(static_cast<std::size_t>(rect.w));
-  for (int y = rect.y; y < rect.y + rect.h; ++y) {
-    const uint8_t* source = image.pixels.data() + static_cast<std::size_t>(y) * image.width + rect.x;
-    std::copy_n(source, rect.w, row.begin());
-    if (!check(EGifPutLine(gif_, row.data(), rect.w))) return false;
-  }
+  put_image_descriptor(rect.x, rect.y, rect.w, rect.h, image.palette == global_palette_ ? nullptr : &image.palette);
+  const uint8_t* corner = image.pixels.data() + static_cast<std::size_t>(rect.y) * image.width + rect.x;
+  lzw_.encode(corner, rect.w, rect.h, image.width, frame_bytes_);
   if (!put_held_frame(pending_.start_cs)) return false;
 
   canvas_width_ = std::max(canvas_width_, image.width);
   canvas_height_ = std::max(canvas_height_, image.height);
-  written_ = image;
+  // The pending picture is replaced next, so it can hand its storage over instead of a copy.
+  std::swap(written_, pending_.image);
   have_written_ = true;
   ++frames_written_;
   return true;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "host/capture/gif_lzw.h"
 #include "host/capture/output_file.h"
 #include "host/capture/recorder.h"
 #include "host/screen/screen_image.h"
@@ -65,6 +66,7 @@ class GifRecorder final : public Recorder {
   uint64_t centiseconds(uint64_t at_ns) const;
   bool write_screen_descriptor(const ScreenImage& first);
   bool write_pending(uint64_t delay_cs, bool next_size_differs);
+  void put_image_descriptor(int x, int y, int w, int h, const std::array<uint8_t, 768>* palette);
   bool check(int gif_result);
   bool put_held_frame(uint64_t at_cs);
   static int write_bytes(GifFileType* gif, const uint8_t* bytes, int size);
@@ -80,6 +82,7 @@ class GifRecorder final : public Recorder {
   // While a frame is coded, giflib's output is held here (see put_held_frame).
   bool holding_frame_ = false;
   std::vector<uint8_t> frame_bytes_;
+  GifLzwEncoder lzw_;
   uint64_t origin_ns_ = 0;
   uint64_t last_frame_ns_ = 0;
   bool have_pending_ = false;
