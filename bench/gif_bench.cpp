@@ -10,8 +10,8 @@
 
 #include "app/pcx_picture.h"
 #include "display/graphics_state.h"
-#include "host/gif_recorder.h"
-#include "host/screen_image.h"
+#include "host/capture/gif_recorder.h"
+#include "host/screen/screen_image.h"
 #include "platform/pc.h"
 
 namespace {

@@ -25,8 +25,25 @@ set(allowed_text ${system_base} "raster/" "input/" "text/")
 set(allowed_editor ${allowed_text} "editor/")
 set(allowed_app ${allowed_editor} "app/")
 set(allowed_playground ${allowed_app} "playground/")
-set(allowed_host "host/" "platform/machine.h" "app/main.h" "app/observation.h" "playground/playground.h")
-set(folders platform platform/video display raster input text editor app playground host)
+# The host's rooms, each seeing the rooms below it: the shared frontend headers, the screen and the
+# script at the bottom; the command line; capture (never a frontend); the run; and the two
+# frontends, the window and the page, which never see each other. main.cpp, in host/ itself,
+# sees every room.
+set(host_entries "platform/machine.h" "app/main.h" "app/observation.h" "playground/playground.h")
+set(allowed_host "host/" ${host_entries})
+set(allowed_host/frontend "host/frontend/")
+set(allowed_host/screen "host/screen/" "platform/machine.h")
+set(allowed_host/script "host/script/" "platform/machine.h")
+set(allowed_host/cli "host/cli/" "host/frontend/hotkeys.h" "platform/machine.h")
+set(allowed_host/capture "host/capture/" "host/screen/" "host/script/" "host/cli/" "platform/machine.h")
+set(allowed_host/run "host/run/" "host/frontend/" "host/screen/" "host/script/" "host/cli/" "host/capture/"
+  ${host_entries})
+set(allowed_host/window "host/window/" "host/frontend/" "host/screen/" "host/script/" "host/cli/"
+  "host/capture/" "host/run/" "platform/machine.h" "app/observation.h")
+set(allowed_host/web "host/web/" "host/frontend/" "host/screen/" "host/script/" "host/cli/" "host/run/"
+  "platform/machine.h" "app/observation.h")
+set(folders platform platform/video display raster input text editor app playground host
+  host/frontend host/screen host/script host/cli host/capture host/run host/window host/web)
 
 if(NOT LOUPE_ROOT)
   message(FATAL_ERROR "check_layering: LOUPE_ROOT is not set")

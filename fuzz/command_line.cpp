@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/options.h"
+#include "host/cli/options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::vector<std::string> words = {"loupe"};

@@ -8,19 +8,19 @@
 #include <cstring>
 #include <memory>
 
-#include "host/builtin_tour.h"
-#include "host/data_dir.h"
-#include "host/data_files_check.h"
-#include "host/exit_status.h"
-#include "host/frontend.h"
-#include "host/launch.h"
-#include "host/options.h"
-#include "host/output_paths.h"
-#include "host/run.h"
-#include "host/script.h"
+#include "host/capture/output_paths.h"
+#include "host/cli/data_dir.h"
+#include "host/cli/data_files_check.h"
+#include "host/cli/exit_status.h"
+#include "host/cli/options.h"
+#include "host/frontend/frontend.h"
+#include "host/run/builtin_tour.h"
+#include "host/run/launch.h"
+#include "host/run/run.h"
+#include "host/script/script.h"
 
 #ifdef LOUPE_HAVE_SDL
-#include "host/sdl_frontend.h"
+#include "host/window/sdl_frontend.h"
 #endif
 
 namespace {
@@ -44,18 +44,18 @@ bool display_available() {
   return (x11 && *x11) || (wayland && *wayland);
 }
 
-}  // namespace
-
-namespace host {
-std::unique_ptr<Frontend> open_window_frontend([[maybe_unused]] const Options& options, std::string& why_not) {
+// Opens the window of a window frontend; null with the reason in `why_not` when it cannot.
+std::unique_ptr<host::Frontend> open_window_frontend([[maybe_unused]] const host::Options& options,
+                                                     std::string& why_not) {
 #ifdef LOUPE_HAVE_SDL
-  return open_sdl_frontend(options, why_not);
+  return host::open_sdl_frontend(options, why_not);
 #else
   why_not = "no window frontend built";
   return nullptr;
 #endif
 }
-}  // namespace host
+
+}  // namespace
 
 int main(int argc, char** argv) {
   fill_closed_standard_descriptors();
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     std::string why_not;
     if (!display_available()) {
       std::fputs("loupe: no display (DISPLAY and WAYLAND_DISPLAY are unset); running headless\n", stderr);
-    } else if (frontend = host::open_window_frontend(options, why_not); !frontend) {
+    } else if (frontend = open_window_frontend(options, why_not); !frontend) {
       // SDL's invisible drivers (a display that cannot be reached) say "no display ..." themselves.
       std::fprintf(stderr, "loupe: %s; running headless\n", why_not.c_str());
     }

@@ -9,13 +9,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "host/dom_keymap.h"
-#include "host/screen_image.h"
-#include "host/screen_mouse.h"
-#include "host/sdl_layout.h"
-#include "host/script.h"
-#include "host/state_dump.h"
-#include "host/text_blink.h"
+#include "host/frontend/screen_placement.h"
+#include "host/run/state_dump.h"
+#include "host/screen/screen_image.h"
+#include "host/screen/screen_mouse.h"
+#include "host/screen/text_blink.h"
+#include "host/script/script.h"
+#include "host/web/dom_keymap.h"
 #include "platform/machine.h"
 
 // The page's side (host/web/loupe_library.js).

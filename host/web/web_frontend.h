@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "host/frontend.h"
-#include "host/held_keys.h"
-#include "host/screen_image.h"
+#include "host/frontend/frontend.h"
+#include "host/frontend/held_keys.h"
+#include "host/screen/screen_image.h"
 
 namespace host {
 

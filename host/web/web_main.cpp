@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "host/launch.h"
-#include "host/options.h"
-#include "host/run.h"
+#include "host/cli/options.h"
+#include "host/run/launch.h"
+#include "host/run/run.h"
 #include "host/web/web_frontend.h"
 #include "platform/machine.h"
 

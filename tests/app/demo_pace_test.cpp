@@ -2,8 +2,8 @@
 // view and the rest cost on the profile's processor and video bus, and the speed table turns the
 // frame's ticks into the lens's speed, so that the lens crosses the picture in a few seconds on
 // every machine instead of racing where the card is fast.
-#include "host/bus_speeds.h"
-#include "host/processors.h"
+#include "host/cli/bus_speeds.h"
+#include "host/cli/processors.h"
 #include "tests/app/demo_fixture.h"
 
 #include <map>

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "app/main.h"
-#include "host/builtin_tour.h"
-#include "host/run.h"
-#include "host/script.h"
+#include "host/run/builtin_tour.h"
+#include "host/run/run.h"
+#include "host/script/script.h"
 #include "platform/machine.h"
 #include "tests/support/machine_fixture.h"
 

@@ -13,8 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/png_writer.h"
-#include "host/screen_image.h"
+#include "host/capture/png_writer.h"
+#include "host/screen/screen_image.h"
 #include "tests/host/gif_decode.h"
 #include "tests/host/loupe_binary.h"
 #include "tests/support/scratch_folder.h"

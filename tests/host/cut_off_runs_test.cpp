@@ -24,7 +24,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/png_writer.h"
+#include "host/capture/png_writer.h"
 #include "tests/host/gif_decode.h"
 #include "tests/host/loupe_binary.h"
 #include "tests/host/video_decode.h"

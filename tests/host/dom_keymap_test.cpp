@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "host/dom_keymap.h"
+#include "host/web/dom_keymap.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/screen_image.h"
+#include "host/screen/screen_image.h"
 
 namespace gif_test {
 

@@ -2,7 +2,7 @@
 // the bytes are the very ones giflib's own encoder writes, for pictures that fill the code table
 // many times over (noise), never (a flat one) and in between, at odd sizes and from a corner of
 // a wider picture.
-#include "host/gif_lzw.h"
+#include "host/capture/gif_lzw.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "host/gif_recorder.h"
-#include "host/screen_image.h"
+#include "host/capture/gif_recorder.h"
+#include "host/screen/screen_image.h"
 #include "tests/host/gif_decode.h"
 #include "tests/support/scratch_folder.h"
 

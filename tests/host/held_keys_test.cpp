@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/held_keys.h"
+#include "host/frontend/held_keys.h"
 
 namespace {
 

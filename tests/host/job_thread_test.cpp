@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/job_thread.h"
+#include "host/capture/job_thread.h"
 
 namespace {
 

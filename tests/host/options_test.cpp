@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "host/bus_speeds.h"
-#include "host/data_dir.h"
-#include "host/hotkeys.h"
-#include "host/options.h"
-#include "host/processors.h"
+#include "host/cli/bus_speeds.h"
+#include "host/cli/data_dir.h"
+#include "host/cli/options.h"
+#include "host/cli/processors.h"
+#include "host/frontend/hotkeys.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <iterator>
 #include <string>
 
-#include "host/output_file.h"
-#include "host/stop_signals.h"
+#include "host/capture/output_file.h"
+#include "host/cli/stop_signals.h"
 
 namespace {
 

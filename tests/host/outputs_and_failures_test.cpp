@@ -22,8 +22,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/data_files_check.h"
-#include "host/png_writer.h"
+#include "host/capture/png_writer.h"
+#include "host/cli/data_files_check.h"
 #include "tests/host/gif_decode.h"
 #include "tests/host/loupe_binary.h"
 #include "text/file_font.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "host/png_writer.h"
-#include "host/run.h"
-#include "host/script.h"
-#include "host/state_dump.h"
+#include "host/capture/png_writer.h"
+#include "host/run/run.h"
+#include "host/run/state_dump.h"
+#include "host/script/script.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "tests/support/machine_fixture.h"

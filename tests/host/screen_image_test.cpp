@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "host/cp437_font.h"
-#include "host/png_writer.h"
-#include "host/screen_image.h"
+#include "host/capture/png_writer.h"
+#include "host/screen/cp437_font.h"
+#include "host/screen/screen_image.h"
 #include "platform/pc.h"
 #include "tests/support/machine_fixture.h"
 

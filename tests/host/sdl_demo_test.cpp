@@ -17,8 +17,8 @@
 
 #include "app/main.h"
 #include "app/sky_picture.h"
-#include "host/run.h"
-#include "host/sdl_frontend.h"
+#include "host/run/run.h"
+#include "host/window/sdl_frontend.h"
 #include "platform/machine.h"
 #include "tests/host/video_driver_fixture.h"
 #include "tests/support/machine_fixture.h"

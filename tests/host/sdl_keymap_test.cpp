@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "host/sdl_keymap.h"
+#include "host/window/sdl_keymap.h"
 
 namespace {
 

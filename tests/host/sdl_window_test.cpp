@@ -25,16 +25,16 @@
 #include <vector>
 
 #include "app/demonstration.h"
-#include "host/png_writer.h"
-#include "host/screen_image.h"
-#include "host/script.h"
-#include "host/sdl_frontend.h"
-#include "host/video_recorder.h"
+#include "host/capture/png_writer.h"
+#include "host/capture/video_recorder.h"
+#include "host/screen/screen_image.h"
+#include "host/script/script.h"
+#include "host/window/sdl_frontend.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "tests/host/video_decode.h"
-#include "tests/support/machine_fixture.h"
 #include "tests/host/video_driver_fixture.h"
+#include "tests/support/machine_fixture.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {

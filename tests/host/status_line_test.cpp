@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "host/bus_speeds.h"
-#include "host/processors.h"
-#include "host/status_line.h"
-#include "host/text_blink.h"
+#include "host/cli/bus_speeds.h"
+#include "host/cli/processors.h"
+#include "host/run/status_line.h"
+#include "host/screen/text_blink.h"
 #include "platform/pc.h"
 #include "tests/support/machine_fixture.h"
 

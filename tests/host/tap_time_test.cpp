@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "host/bus_speeds.h"
-#include "host/held_keys.h"
-#include "host/processors.h"
+#include "host/cli/bus_speeds.h"
+#include "host/cli/processors.h"
+#include "host/frontend/held_keys.h"
 #include "tests/app/demo_fixture.h"
 
 namespace demo_test {

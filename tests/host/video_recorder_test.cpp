@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/main.h"
-#include "host/png_writer.h"
-#include "host/run.h"
-#include "host/script.h"
-#include "host/video_recorder.h"
+#include "host/capture/png_writer.h"
+#include "host/capture/video_recorder.h"
+#include "host/run/run.h"
+#include "host/script/script.h"
 #include "tests/host/video_decode.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/scratch_folder.h"

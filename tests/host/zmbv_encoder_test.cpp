@@ -1,7 +1,7 @@
 // The ZMBV encoder, checked with FFmpeg's decoder: every frame decodes to exactly the pixels and
 // palette it was given, a scrolled picture costs only the strip that scrolled in, and a palette
 // change only the palette.
-#include "host/zmbv_encoder.h"
+#include "host/capture/zmbv_encoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

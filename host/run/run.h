@@ -1,0 +1,72 @@
+// One run of the program on the emulated PC: power-on, the frame hook (scripted input,
+// screenshots, the window, the timeout), the program itself, and what is saved at the end.
+//
+// A run ends when the program returns, when --timeout passes in emulated time, when a script
+// says quit, or when the frontend or a stop signal (headless) powers the machine off. The last
+// ones happen inside the frame hook, in the middle of the program: the run saves what was asked
+// for (screenshots, recording, state dump), stops the window, and unwinds the program's stack
+// back to execute(), which returns the status; the process then ends as from any return of
+// main, with no thread of its own still running. (The page, whose run stack cannot unwind,
+// ends the runtime there instead.) An output that cannot be written is left out whole,
+// named with its reason on standard error, and the exit status says so.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/capture/recorder.h"
+#include "host/cli/exit_status.h"
+#include "host/cli/options.h"
+#include "host/frontend/frontend.h"
+#include "host/run/state_dump.h"
+#include "host/run/status_line.h"
+#include "host/screen/screen_image.h"
+#include "host/script/script.h"
+
+namespace host {
+
+// A recording that cannot be started is refused before anything runs, like a bad command line.
+constexpr int EXIT_BAD_OUTPUT = EXIT_BAD_COMMAND_LINE;
+
+class Run {
+ public:
+  // `frontend` may be null (headless). The options' profile must already say real or virtual time.
+  Run(const Options& options, Frontend* frontend, std::optional<Script> script);
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+  ~Run();
+
+  // Powers the machine on, runs `program` (which returns its exit status) and saves what the
+  // options ask for; returns the process's exit status.
+  int execute(const std::function<int()>& program);
+
+ private:
+  void on_frame();
+  void save_screenshot(const std::string& what, const std::string& path, const ScreenImage& image);
+  void output_failed(const std::string& what, const std::string& path, const std::string& error);
+  void note_recording_limit();
+  int finish(const RunEnd& end);
+  [[noreturn]] void end_now(const RunEnd& end);
+  // What end_now throws through the program, with the status finish() gave.
+  struct CutOff {
+    int exit_status;
+  };
+
+  const Options& options_;
+  Frontend* frontend_;
+  std::optional<ScriptRunner> script_;
+  void wake_for_script();
+  std::optional<uint64_t> timeout_ns_;
+  std::size_t next_timed_screenshot_ = 0;
+  std::optional<ScreenImage> last_graphics_;
+  std::unique_ptr<Recorder> recorder_;
+  std::optional<StatusLine> status_;
+  bool outputs_failed_ = false;
+  bool limit_noted_ = false;
+  bool finished_ = false;
+  bool in_frame_ = false;
+};
+
+}  // namespace host
