@@ -27,12 +27,12 @@
     canvas.dispatchEvent(new KeyboardEvent(type, { bubbles: true, cancelable: true, code: code, key: code }));
   }
 
-  KEYS.forEach(function (spec) {
+  KEYS.forEach(function (entry) {
     var button = document.createElement('button');
     button.type = 'button';
-    button.textContent = spec.label;
-    button.setAttribute('aria-label', spec.name || spec.label);
-    button.dataset.codes = spec.codes.join(' ');
+    button.textContent = entry.label;
+    button.setAttribute('aria-label', entry.name || entry.label);
+    button.dataset.codes = entry.codes.join(' ');
     var down = false;
     function press(event) {
       event.preventDefault();  // the canvas keeps the focus, and no mouse events follow
@@ -40,14 +40,14 @@
       down = true;
       button.classList.add('down');
       canvas.focus();
-      spec.codes.forEach(function (code) { key('keydown', code); });
+      entry.codes.forEach(function (code) { key('keydown', code); });
     }
     function release(event) {
       event.preventDefault();
       if (!down) return;
       down = false;
       button.classList.remove('down');
-      spec.codes.slice().reverse().forEach(function (code) { key('keyup', code); });
+      entry.codes.slice().reverse().forEach(function (code) { key('keyup', code); });
     }
     button.addEventListener('pointerdown', press);
     button.addEventListener('pointerup', release);
