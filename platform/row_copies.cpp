@@ -8,6 +8,8 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #define LOUPE_ROW_VECTORS 1
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
 #endif
 
 namespace pc::dev {
@@ -81,6 +83,31 @@ WidestCopy widest_copy() {
 
 #endif
 
+#ifdef __wasm_simd128__
+// WebAssembly: the engine's bulk move (memory.copy) is a call out of the compiled code, which
+// costs about as much as a 150-byte row itself. Rows of 16 bytes or more move in 16-byte vectors
+// instead, four to a step with the pointers walking, the last vector (read first) overlapping.
+void copy_rows_wasm(uint8_t* to, std::size_t to_stride, const uint8_t* from, std::size_t from_stride,
+                    std::size_t width, std::size_t rows) {
+  for (std::size_t r = 0; r < rows; ++r, to += to_stride, from += from_stride) {
+    const uint8_t* source = from;
+    const uint8_t* const end = from + width;
+    uint8_t* target = to;
+    const v128_t last = wasm_v128_load(end - 16);
+    for (; source + 64 <= end; source += 64, target += 64) {
+      const v128_t a = wasm_v128_load(source), b = wasm_v128_load(source + 16);
+      const v128_t c = wasm_v128_load(source + 32), d = wasm_v128_load(source + 48);
+      wasm_v128_store(target, a);
+      wasm_v128_store(target + 16, b);
+      wasm_v128_store(target + 32, c);
+      wasm_v128_store(target + 48, d);
+    }
+    for (; source + 16 <= end; source += 16, target += 16) wasm_v128_store(target, wasm_v128_load(source));
+    wasm_v128_store(to + width - 16, last);
+  }
+}
+#endif
+
 }  // namespace
 
 void copy_rows(uint8_t* destination, std::size_t destination_stride, const uint8_t* source,
@@ -91,8 +118,12 @@ void copy_rows(uint8_t* destination, std::size_t destination_stride, const uint8
     widest.copy(destination, destination_stride, source, source_stride, width, rows);
     return;
   }
+#elif defined(__wasm_simd128__)
+  if (width >= 16) {
+    copy_rows_wasm(destination, destination_stride, source, source_stride, width, rows);
+    return;
+  }
 #endif
-  // Elsewhere (WebAssembly) memcpy is the engine's own bulk move, with no call to pay.
   for (std::size_t r = 0; r < rows; ++r) {
     std::memcpy(destination + r * destination_stride, source + r * source_stride, width);
   }
