@@ -16,7 +16,7 @@ const PAGE_FILES = ['index.html', 'page.js', 'page_settings.js', 'page_screen.js
                     'page.css', 'favicon.svg', 'loupe.js', 'loupe.wasm', 'loupe.data'];
 const LOADS = 5;
 const RUN_SECONDS = 2;  // emulated seconds of the demonstration at --speed max
-const RUNS = 2;
+const RUNS = 5;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const kb = (bytes) => `${(bytes / 1024).toFixed(0)} KB`;
 
@@ -116,13 +116,15 @@ const section = [
   `| load to the program's first graphics frame | ${load.graphics.toFixed(0)} ms | |`,
   `| the demonstration at --speed max --cpu host, ${RUN_SECONDS} s of emulated time, in the page (virtual time, median of ${RUNS}) | ${pageMs.toFixed(0)} ms | |`,
   `| the same run natively (headless, a Release build of the same sources) | ${nativeMs.toFixed(0)} ms | |`,
-  `| page against native, for the same frames | ${ratio.toFixed(2)}x | within 2x: ${ratio <= 2 ? 'met' : 'not met'} |`,
+  `| page against native, for the same frames | ${ratio.toFixed(2)}x | at most 1.3x: ${ratio <= 1.3 ? 'met' : 'not met'} |`,
   '',
   `With a free bus and no processor model the animation loop runs as often as the host computes it (the screen shows ${frames}`,
   'of its frames in those seconds, one a retrace), so both runs do the same frames, the same work;',
   'the ratio is that of one demonstration frame. The page\'s time includes its yields, which give',
   'the browser its thread back at most every 12 ms, and the cost of Asyncify, which saves and',
-  'resumes the run\'s stack at those yields.',
+  'resumes the run\'s stack at those yields. Both runs spend nearly all their time in the same two',
+  'kernels, the rows of the view and the lens\'s gather: in the page in WebAssembly\'s 16-byte',
+  'vectors, natively in the processor\'s widest for the rows (AVX-512 or AVX2) and SSSE3 for the lens.',
   '<!-- end of the browser\'s figures -->',
   '',
 ].join('\n');
