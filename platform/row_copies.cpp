@@ -86,14 +86,17 @@ WidestCopy widest_copy() {
 #ifdef __wasm_simd128__
 // WebAssembly: the engine's bulk move (memory.copy) is a call out of the compiled code, which
 // costs about as much as a 150-byte row itself. Rows of 16 bytes or more move in 16-byte vectors
-// instead, four to a step with the pointers walking, the last vector (read first) overlapping.
+// instead, four to a step with the pointers walking and the stores aligned; the first and last
+// vectors, read before any store, overlap the aligned ones.
 void copy_rows_wasm(uint8_t* to, std::size_t to_stride, const uint8_t* from, std::size_t from_stride,
                     std::size_t width, std::size_t rows) {
   for (std::size_t r = 0; r < rows; ++r, to += to_stride, from += from_stride) {
-    const uint8_t* source = from;
     const uint8_t* const end = from + width;
-    uint8_t* target = to;
+    const v128_t first = wasm_v128_load(from);
     const v128_t last = wasm_v128_load(end - 16);
+    const std::size_t skip = 16 - (reinterpret_cast<uintptr_t>(to) & 15);
+    const uint8_t* source = from + skip;
+    uint8_t* target = to + skip;
     for (; source + 64 <= end; source += 64, target += 64) {
       const v128_t a = wasm_v128_load(source), b = wasm_v128_load(source + 16);
       const v128_t c = wasm_v128_load(source + 32), d = wasm_v128_load(source + 48);
@@ -103,6 +106,7 @@ void copy_rows_wasm(uint8_t* to, std::size_t to_stride, const uint8_t* from, std
       wasm_v128_store(target + 48, d);
     }
     for (; source + 16 <= end; source += 16, target += 16) wasm_v128_store(target, wasm_v128_load(source));
+    wasm_v128_store(to, first);
     wasm_v128_store(to + width - 16, last);
   }
 }
