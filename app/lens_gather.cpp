@@ -124,9 +124,9 @@ void plan_windows(const MapParts<Offset>& parts, RowPlan& plan, uint32_t& window
   }
 }
 
-// The loads that cover one window's source offsets (those of its kept columns), fewest first:
-// each begins at the smallest offset not yet covered (or early enough that its sixteen bytes end
-// inside the block) and covers the fifteen after it. Returns their count, at most MAX_LOADS + 1.
+// The fewest loads that cover one window's source offsets (those of its kept columns): each
+// begins at the smallest offset not yet covered (or early enough that its sixteen bytes end inside
+// the block) and covers the fifteen after it. Returns their count; it stops at MAX_LOADS + 1.
 template <typename Offset>
 uint32_t cover_window(const Offset* row_offsets, const RowPlan& plan, uint32_t column, uint32_t block_bytes,
                       Offset* starts) {
