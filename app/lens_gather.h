@@ -1,11 +1,13 @@
 // The convex lens of up to 1024 pixels as a gather: its source map, made once for a size and a
 // zoom, and the frame that gathers the lens image through it and puts it over the block.
 //
-// Within a row of the lens, neighbouring pixels often show the same source pixel (the row walk
-// advances by less than one column a step). The map keeps, besides the source offset of every
-// lens pixel, each row's distinct source pixels and, for every sixteen lens pixels, which of them
-// each one shows; where the processor shuffles bytes (SSSE3, WebAssembly's SIMD), a frame
-// gathers only the distinct pixels and spreads them sixteen at a time.
+// Within a window of sixteen lens pixels of a row, the source pixels lie in a few short stretches
+// of the block's rows (the row walk advances by less than one column a step, and the column walk
+// moves a row on slowly from column to column). Where the processor shuffles bytes by a register
+// (SSSE3, WebAssembly's SIMD), the map keeps for each window the few loads of sixteen consecutive
+// block pixels that cover its sources and the picks out of each, so that a frame makes the
+// window with a handful of loads and shuffles and two stores, and never a byte at a time.
+// Elsewhere a frame gathers pixel by pixel through the source offset of every lens pixel.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +29,5 @@ void gather_lens(const uint8_t* map, const uint8_t* save, uint8_t* lens_image,
                  uint8_t* block_in_buffer, uint32_t stride, uint16_t n, uint32_t columns,
                  uint32_t rows);
 
-// Whether gather_lens spreads the distinct pixels with byte shuffles; true where the processor
-// has them. Tests turn it off to check the pixel-by-pixel gather as well.
+// Whether gather_lens makes the lens with byte shuffles; true where the processor has them. Tests turn it off to check the pixel-by-pixel gather as well.
 extern bool lens_gather_shuffles;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/convex_lens.h"
+#include "app/lens_gather.h"
 #include "display/graphics_state.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
@@ -34,7 +35,8 @@ void report_per_pixel(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_ConvexLens150(benchmark::State& state) {
+// The lens at the demo's size and zoom, moving down the picture as in the demo.
+void run_demo_lens(benchmark::State& state) {
   // The host's own processor: the lens's work costs no emulated time, as with --cpu host.
   pc::Profile profile;
   profile.processor.clock_khz = 0;
@@ -53,11 +55,22 @@ void BM_ConvexLens150(benchmark::State& state) {
     benchmark::ClobberMemory();
     y = static_cast<uint16_t>(y == 600 ? 300 : y + 1);  // the lens moves as in the demo
   }
-  report_per_pixel(state);
   pc::mem_free(save);
   free_lens_work_images();
+  report_per_pixel(state);
 }
+
+void BM_ConvexLens150(benchmark::State& state) { run_demo_lens(state); }
 BENCHMARK(BM_ConvexLens150);
+
+// The same lens without byte shuffles, as on a processor that has none: pixel by pixel.
+void BM_ConvexLens150PixelByPixel(benchmark::State& state) {
+  const bool shuffles = lens_gather_shuffles;
+  lens_gather_shuffles = false;
+  run_demo_lens(state);
+  lens_gather_shuffles = shuffles;
+}
+BENCHMARK(BM_ConvexLens150PixelByPixel);
 
 // The lens at other sizes, zoom 1.5, over a picture large enough for the largest: per output
 // pixel, so that the sizes compare (neighbouring sizes should cost alike).

@@ -29,6 +29,9 @@ BENCHMARKS = {
     "BM_ConvexLens150": ("Convex lens", "BM_ThreePlainCopies150", ("ns", 2700.0),
                          "draw_convex_lens at size 150, zoom 1.5, over a 640 x 800 picture; goal: at most "
                          "0.12 ns per output pixel (2.7 us for its 22,500)"),
+    "BM_ConvexLens150PixelByPixel": ("Convex lens", "BM_ConvexLens150", None,
+                                     "the same lens without byte shuffles, pixel by pixel, as on an x86 processor "
+                                     "without SSSE3 (the page shuffles with WebAssembly's SIMD)"),
     "BM_ConvexLensSize": ("Convex lens", None, None,
                           "draw_convex_lens at the size given, zoom 1.5; goal: at most 0.25 ns per output "
                           "pixel, and no step above 1.3x between neighbouring sizes"),
