@@ -64,12 +64,9 @@ __attribute__((target("avx512f,avx512bw"))) void copy_rows_masked(uint8_t* to, s
     const uint8_t* source = from - lead;  // the bytes for block + k at source + k
     const std::size_t end = lead + width;
     __mmask64 mask = ~uint64_t{0} << lead;
-    if (end <= 64) {
-      mask &= ~uint64_t{0} >> (64 - end);
-      _mm512_mask_storeu_epi8(block, mask, _mm512_maskz_loadu_epi8(mask, source));
-      continue;
-    }
+    if (end <= 64) mask &= ~uint64_t{0} >> (64 - end);  // the row within one line
     _mm512_mask_storeu_epi8(block, mask, _mm512_maskz_loadu_epi8(mask, source));
+    if (end <= 64) continue;
     std::size_t at = 64;
     for (; at + 64 < end; at += 64) _mm512_store_si512(block + at, _mm512_loadu_si512(source + at));
     mask = ~uint64_t{0} >> (64 - (end - at));
