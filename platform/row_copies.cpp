@@ -1,13 +1,18 @@
-// The row copies: each row in wide vector moves with the destination's stores aligned (a row's
-// first and last vector unaligned, overlapping the aligned ones), in the widest registers the
-// processor has. A library memcpy per row pays its call and its choice of method every row,
-// which for the view's rows of about 600 bytes costs as much as the copy itself.
+// The row copies: each row in wide vector moves with the destination's stores aligned, in the
+// widest registers the processor has. A library memcpy per row pays its call and its choice of
+// method every row, which for the view's rows of about 600 bytes costs as much as the copy itself.
+//
+// A copy of rows that lie in L2 is bound by its stores, one per cache line stored to. With byte
+// masks (AVX-512BW) a row's partial first and last lines take one masked store each, so a row
+// costs exactly the lines it covers; without them, the first and last vectors are unaligned and
+// overlap the aligned ones, each touching two lines.
 #include "platform/memory.h"
 
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
 #define LOUPE_ROW_VECTORS 1
+#include <immintrin.h>
 #elif defined(__wasm_simd128__)
 #include <wasm_simd128.h>
 #endif
@@ -50,6 +55,27 @@ __attribute__((always_inline)) inline void copy_rows_of(uint8_t* to, std::size_t
   for (std::size_t r = 0; r < rows; ++r, to += to_stride, from += from_stride) copy_row<V>(to, from, width);
 }
 
+// One row of at least one byte, as the aligned 64-byte blocks of the destination that it covers:
+// the first and last through byte masks, which also keep the loads inside the source row.
+__attribute__((target("avx512f,avx512bw"))) void copy_rows_masked(uint8_t* to, std::size_t to_stride,
+                                                                 const uint8_t* from, std::size_t from_stride,
+                                                                 std::size_t width, std::size_t rows) {
+  for (std::size_t r = 0; r < rows; ++r, to += to_stride, from += from_stride) {
+    const std::size_t lead = reinterpret_cast<uintptr_t>(to) & 63;
+    uint8_t* block = to - lead;
+    const uint8_t* source = from - lead;  // the bytes for block + k at source + k
+    const std::size_t end = lead + width;
+    __mmask64 mask = ~uint64_t{0} << lead;
+    if (end <= 64) mask &= ~uint64_t{0} >> (64 - end);  // the row within one line
+    _mm512_mask_storeu_epi8(block, mask, _mm512_maskz_loadu_epi8(mask, source));
+    if (end <= 64) continue;
+    std::size_t at = 64;
+    for (; at + 64 < end; at += 64) _mm512_store_si512(block + at, _mm512_loadu_si512(source + at));
+    mask = ~uint64_t{0} >> (64 - (end - at));
+    _mm512_mask_storeu_epi8(block + at, mask, _mm512_maskz_loadu_epi8(mask, source + at));
+  }
+}
+
 __attribute__((target("avx512f"))) void copy_rows_512(uint8_t* to, std::size_t to_stride,
                                                       const uint8_t* from, std::size_t from_stride,
                                                       std::size_t width, std::size_t rows) {
@@ -71,11 +97,12 @@ using RowCopy = void (*)(uint8_t*, std::size_t, const uint8_t*, std::size_t, std
 
 struct WidestCopy {
   RowCopy copy;
-  std::size_t least_width;  // rows narrower than two vectors go through memcpy
+  std::size_t least_width;  // narrower rows go through memcpy
 };
 
 WidestCopy widest_copy() {
   __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512bw")) return {copy_rows_masked, 1};
   if (__builtin_cpu_supports("avx512f")) return {copy_rows_512, 128};
   if (__builtin_cpu_supports("avx2")) return {copy_rows_256, 64};
   return {copy_rows_128, 32};
@@ -118,7 +145,7 @@ void copy_rows(uint8_t* destination, std::size_t destination_stride, const uint8
                std::size_t source_stride, std::size_t width, std::size_t rows) {
 #ifdef LOUPE_ROW_VECTORS
   static const WidestCopy widest = widest_copy();
-  if (width >= widest.least_width) {
+  if (width >= widest.least_width && width > 0) {
     widest.copy(destination, destination_stride, source, source_stride, width, rows);
     return;
   }

@@ -53,13 +53,19 @@ void fold_mirror() {
   video.mirrored = 0;
 }
 
+// An address in video memory: a base past its end wraps around, as the address counter does. Banks
+// within the memory, as nearly every bank selection is, need no division.
+namespace {
+uint32_t in_video_memory(uint32_t base) { return base < video.vram_size ? base : base % video.vram_size; }
+}  // namespace
+
 void place_window() {
   fold_mirror();
   if (video.mode.graphics) {
     uint32_t end = 0;
     for (int half = 0; half < 2; ++half) {
-      const uint32_t load = video.load_base[half] % video.vram_size;
-      const uint32_t store = video.store_base[half] % video.vram_size;
+      const uint32_t load = in_video_memory(video.load_base[half]);
+      const uint32_t store = in_video_memory(video.store_base[half]);
       end = std::max({end, load + HALF, store + HALF});
       detail::window_loads[half] = video.vram.data() + load;
       detail::window_stores[half] = video.vram.data() + store;

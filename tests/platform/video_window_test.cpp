@@ -3,6 +3,7 @@
 // modes; and the runtime's copy of many rows between memory images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -122,6 +123,26 @@ TEST(MemoryRows, ACopyOfRowsIsOneCopyPerRow) {
       pc::mem_copy_rows(&copied[3], TARGET_STRIDE, source.data(), SOURCE_STRIDE, width, ROWS);
       EXPECT_EQ(copied, expected);
       EXPECT_EQ(pc::now_ns(), expected_ns);
+    }
+  }
+}
+
+// Every row lands whole and alone, whatever the two sides' alignments: the copy's partial first
+// and last blocks store nothing before or after a row (the gap between rows keeps its bytes).
+TEST(MemoryRows, ACopyOfRowsStoresOnlyItsRowsAtEveryAlignment) {
+  pc::power_on(pc::Profile{});  // the free processor: one copy of all the rows
+  constexpr uint32_t ROWS = 3, STRIDE = 160;
+  std::vector<uint8_t> source(64 + STRIDE * ROWS);
+  for (uint32_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i * 29 + 1);
+  for (const uint32_t width : {1u, 2u, 33u, 63u, 64u, 65u, 100u, 127u, 128u, 129u, 150u}) {
+    for (uint32_t target_at = 0; target_at < 64; ++target_at) {
+      const uint32_t source_at = (target_at * 7 + width) % 64;
+      std::vector<uint8_t> expected(64 + STRIDE * ROWS + 64, 0xEE), copied(expected);
+      for (uint32_t r = 0; r < ROWS; ++r) {
+        std::copy_n(&source[source_at + r * STRIDE], width, &expected[target_at + r * STRIDE]);
+      }
+      pc::mem_copy_rows(&copied[target_at], STRIDE, &source[source_at], STRIDE, width, ROWS);
+      ASSERT_EQ(copied, expected) << "width " << width << " at " << target_at << " from " << source_at;
     }
   }
 }
