@@ -20,6 +20,15 @@ if(LOUPE_SANITIZE)
   target_compile_options(loupe_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(loupe_options INTERFACE -fsanitize=address,undefined)
 endif()
+# The window, the recorders and the host's signal handling run threads of their own; their tests
+# run under ThreadSanitizer too (tools/thread_sanitizer.supp names what it must not report).
+if(LOUPE_SANITIZE_THREAD)
+  if(LOUPE_SANITIZE)
+    message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer")
+  endif()
+  target_compile_options(loupe_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(loupe_options INTERFACE -fsanitize=thread)
+endif()
 
 # Adds a subsystem library from every .cpp file of its folder and of the folders inside it.
 function(loupe_subsystem name)

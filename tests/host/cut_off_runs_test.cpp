@@ -28,6 +28,7 @@
 #include "tests/host/gif_decode.h"
 #include "tests/host/loupe_binary.h"
 #include "tests/host/video_decode.h"
+#include "tests/support/scratch_folder.h"
 
 extern char** environ;
 
@@ -45,23 +46,10 @@ class CutOff : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!fs::exists(loupe)) GTEST_SKIP() << "loupe is not built";
-    folder_ = fs::path(::testing::TempDir()) /
-              ("loupe-cut-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override {
-    if (!folder_.empty()) fs::remove_all(folder_);
   }
 
-  std::string file(const std::string& name) const { return (folder_ / name).string(); }
-  std::vector<std::string> names() const {
-    std::vector<std::string> list;
-    for (const auto& entry : fs::directory_iterator(folder_)) list.push_back(entry.path().filename().string());
-    std::sort(list.begin(), list.end());
-    return list;
-  }
+  std::string file(const std::string& name) const { return scratch_.file(name); }
+  std::vector<std::string> names() const { return scratch_.names(); }
   std::string log() const {
     std::ifstream in(file("log.txt"));
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -122,7 +110,7 @@ class CutOff : public ::testing::Test {
       for (const auto& entry : fs::directory_iterator(fds, error)) {
         const fs::path target = fs::read_symlink(entry.path(), error);
         struct stat file {};
-        if (!error && target.string().rfind(folder_.string() + "/", 0) == 0 && target.filename() != "log.txt" &&
+        if (!error && target.string().rfind(scratch_.path().string() + "/", 0) == 0 && target.filename() != "log.txt" &&
             ::stat(entry.path().c_str(), &file) == 0 && static_cast<std::uintmax_t>(file.st_size) >= bytes) {
           return true;
         }
@@ -136,7 +124,7 @@ class CutOff : public ::testing::Test {
     return nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
   }
 
-  fs::path folder_;
+  loupe_test::ScratchFolder scratch_;
 };
 
 // A long run, stopped by each signal once it is well under way: the recording, the screenshot

@@ -26,6 +26,7 @@
 #include "host/cli/data_files_check.h"
 #include "tests/host/gif_decode.h"
 #include "tests/host/loupe_binary.h"
+#include "tests/support/scratch_folder.h"
 #include "text/file_font.h"
 
 extern char** environ;
@@ -43,28 +44,16 @@ class Outputs : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!fs::exists(loupe)) GTEST_SKIP() << "loupe is not built";
-    folder_ = fs::path(::testing::TempDir()) /
-              ("loupe-outputs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override {
-    if (!folder_.empty()) fs::remove_all(folder_);
   }
 
-  std::string file(const std::string& name) const { return (folder_ / name).string(); }
-  std::vector<std::string> names() const {
-    std::vector<std::string> list;
-    for (const auto& entry : fs::directory_iterator(folder_)) list.push_back(entry.path().filename().string());
-    return list;
-  }
+  std::string file(const std::string& name) const { return scratch_.file(name); }
+  std::vector<std::string> names() const { return scratch_.names(); }
   static nlohmann::json read_json(const std::string& path) {
     std::ifstream in(path);
     return nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
   }
 
-  fs::path folder_;
+  loupe_test::ScratchFolder scratch_;
 };
 
 TEST_F(Outputs, AnOutputThatCannotBeWrittenGivesStatus4AndNoPartialFile) {
@@ -129,7 +118,7 @@ TEST_F(Outputs, OutputPathsAreCheckedBeforeAnythingRuns) {
       {"--dump-state /nonexistent-folder/x.json", "--dump-state /nonexistent-folder/x.json: the directory"},
       {"--screenshot-at 1:/nonexistent-folder/x.png", "--screenshot-at"},
       {"--script-text 'screenshot /nonexistent-folder/x.png'", "line 1"},
-      {"--screenshot '" + folder_.string() + "'", "is a directory"},
+      {"--screenshot '" + scratch_.path().string() + "'", "is a directory"},
       {"--record '" + same + "' --screenshot '" + same + "'", "--screenshot and --record both write"},
       {"--screenshot-at '1:" + same + "' --script-text 'screenshot " + same + "'", "both write"},
       // Two names that reach one file through a link, dangling or not, are one file given twice.
@@ -193,8 +182,8 @@ TEST_F(Outputs, AStartUpThatStopsSaysWhyOnStandardErrorAndTheTextScreen) {
       {"--adapter vga", "no 640 x 480 mode with 256 colours on the emulated vga"},
       {"--vram-kb 256", "256 KB of video memory"},
       {"--adapter vesa --rom-at none", "without VESA BIOS extensions"},
-      {"--data-dir '" + folder_.string() + "'", "tafi3.pcx: cannot open the picture file"},
-      {"--data-dir '" + folder_.string() + "'", "looked for in " + folder_.string()},
+      {"--data-dir '" + scratch_.path().string() + "'", "tafi3.pcx: cannot open the picture file"},
+      {"--data-dir '" + scratch_.path().string() + "'", "looked for in " + scratch_.path().string()},
   };
   const std::string json = file("state.json");
   for (const auto& c : cases) {
@@ -232,10 +221,10 @@ TEST_F(Outputs, FaultsOfTheDataFilesGiveOneLineEach) {
     for (std::size_t at = output.find(what); at != std::string::npos; at = output.find(what, at + 1)) ++count;
     return count;
   };
-  const std::string dir = " --data-dir '" + folder_.string() + "'";
+  const std::string dir = " --data-dir '" + scratch_.path().string() + "'";
   copy("tafi3.pcx", SIZE_MAX);
   Result r = run("--headless --timeout 0.5" + dir);
-  EXPECT_EQ(lines_with(r.output, "warning: data.fnt is not in " + folder_.string()), 1u) << r.output;
+  EXPECT_EQ(lines_with(r.output, "warning: data.fnt is not in " + scratch_.path().string()), 1u) << r.output;
   copy("data.fnt", 3000);
   r = run("--headless --timeout 0.5" + dir);
   EXPECT_EQ(lines_with(r.output, "data.fnt has 3000 bytes, the font needs 7680"), 1u) << r.output;
@@ -299,7 +288,7 @@ TEST_F(Outputs, APictureWithOddBitsOrPixelsEndingEarlyStillRuns) {
   const std::string cut = picture.substr(0, 128 + 200'000) + picture.substr(picture.size() - 769);
   for (const std::string& content : {zero_bits, cut}) {
     std::ofstream(file("tafi3.pcx"), std::ios::binary) << content;
-    const Result r = run("--headless --dump-state '" + json + "' --data-dir '" + folder_.string() + "'");
+    const Result r = run("--headless --dump-state '" + json + "' --data-dir '" + scratch_.path().string() + "'");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(program_ran(r)) << r.output;
   }

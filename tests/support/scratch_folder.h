@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace loupe_test {
 
@@ -32,6 +33,13 @@ class ScratchFolder {
   const std::filesystem::path& path() const { return path_; }
   // A file of the folder, as a string for the interfaces that take one.
   std::string file(const std::string& name) const { return (path_ / name).string(); }
+  // The names of the files in the folder, sorted.
+  std::vector<std::string> names() const {
+    std::vector<std::string> list;
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) list.push_back(entry.path().filename().string());
+    std::sort(list.begin(), list.end());
+    return list;
+  }
 
  private:
   std::filesystem::path path_;
