@@ -355,9 +355,12 @@ struct SdlWindow::State {
     return {placement.prescale_x, placement.prescale_y};
   }
 
-  // The picture into the texture through its palette, each pixel repeated by the fill factors.
-  void fill(int prescale_x, int prescale_y) {
+  // The picture into the texture through its palette, each pixel repeated by the fill factors:
+  // its rows from `first_row` up to `end_row` only, where the texture already holds the rest of
+  // it (a new texture is filled whole). Only that band of the texture is locked and written.
+  void fill(int prescale_x, int prescale_y, int first_row = 0, int end_row = -1) {
     const int w = shown.width * prescale_x, h = shown.height * prescale_y;
+    if (end_row < 0) end_row = shown.height;
     if (!texture || texture_w != shown.width || texture_h != shown.height || filled_x != prescale_x ||
         filled_y != prescale_y) {
       if (texture) sdl().SDL_DestroyTexture(texture);
@@ -374,7 +377,10 @@ struct SdlWindow::State {
       filled_x = prescale_x;
       filled_y = prescale_y;
       if (!texture) return;
+      first_row = 0;
+      end_row = shown.height;
     }
+    if (first_row >= end_row) return;
     std::array<uint32_t, 256> colours{};
     for (std::size_t i = 0; i < colours.size(); ++i) {
       colours[i] = 0xFF000000u | static_cast<uint32_t>(shown.palette[i * 3]) << 16 |
@@ -382,11 +388,12 @@ struct SdlWindow::State {
     }
     void* pixels = nullptr;
     int pitch = 0;
-    if (sdl().SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
-    const uint8_t* source = shown.pixels.data();
-    for (int y = 0; y < shown.height; ++y, source += shown.width) {
+    const SDL_Rect band{0, first_row * prescale_y, w, (end_row - first_row) * prescale_y};
+    if (sdl().SDL_LockTexture(texture, &band, &pixels, &pitch) != 0) return;
+    const uint8_t* source = shown.pixels.data() + static_cast<std::ptrdiff_t>(first_row) * shown.width;
+    for (int y = first_row; y < end_row; ++y, source += shown.width) {
       auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
-                                              static_cast<std::ptrdiff_t>(y) * prescale_y * pitch);
+                                              static_cast<std::ptrdiff_t>(y - first_row) * prescale_y * pitch);
       uint32_t* out = row;
       if (prescale_x == 1) {
         for (int x = 0; x < shown.width; ++x) out[x] = colours[source[x]];
@@ -525,12 +532,24 @@ void SdlWindow::present(const ScreenImage& image) {
   if (!state_ || image.width == 0 || image.height == 0) return;
   State& s = *state_;
   ++s.presents;
-  s.shown = image;
   int dw = 0, dh = 0;
   sdl().SDL_GetRendererOutputSize(s.renderer, &dw, &dh);
   const Placement placement = place_screen(image.width, image.height, dw, dh, s.settings.fit);
   const auto [factor_x, factor_y] = State::fill_factors(placement, image);
-  s.fill(factor_x, factor_y);
+  // The texture holds the last picture: of one of the same size and palette, only the rows from
+  // the first to the last that changed are filled again (a moving lens changes a band of them).
+  int first_row = 0, end_row = image.height;
+  if (s.texture && s.shown.width == image.width && s.shown.height == image.height && s.shown.palette == image.palette) {
+    const std::size_t width = image.width;
+    const auto row_same = [&](int y) {
+      const std::size_t at = static_cast<std::size_t>(y) * width;
+      return std::memcmp(image.pixels.data() + at, s.shown.pixels.data() + at, width) == 0;
+    };
+    while (first_row < end_row && row_same(first_row)) ++first_row;
+    while (end_row > first_row && row_same(end_row - 1)) --end_row;
+  }
+  s.shown = image;
+  s.fill(factor_x, factor_y, first_row, end_row);
   s.draw();
   sdl().SDL_RenderPresent(s.renderer);
 }
