@@ -15,7 +15,7 @@ namespace host {
   F(SDL_CreateRenderer) F(SDL_CreateTexture) F(SDL_CreateWindow) F(SDL_DestroyRenderer)             \
   F(SDL_DestroyTexture) F(SDL_DestroyWindow) F(SDL_EventState) F(SDL_FlushEvents)                   \
   F(SDL_GetCurrentVideoDriver) F(SDL_GetDisplayUsableBounds) F(SDL_GetError)                        \
-  F(SDL_GetRendererOutputSize) F(SDL_GetTicks) F(SDL_GetWindowFlags) F(SDL_GetWindowID)             \
+  F(SDL_GetRendererInfo) F(SDL_GetRendererOutputSize) F(SDL_GetTicks) F(SDL_GetWindowFlags) F(SDL_GetWindowID)             \
   F(SDL_GetWindowPixelFormat) F(SDL_GetWindowSize) F(SDL_GetWindowWMInfo) F(SDL_InitSubSystem)      \
   F(SDL_LockTexture) F(SDL_PollEvent) F(SDL_PumpEvents) F(SDL_QuitSubSystem) F(SDL_RenderClear)     \
   F(SDL_RenderCopy) F(SDL_RenderPresent) F(SDL_RenderReadPixels) F(SDL_SetHint)                     \

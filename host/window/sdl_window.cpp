@@ -104,6 +104,10 @@ struct SdlWindow::State {
   int filled_x = 1, filled_y = 1;    // the prescale the texture was filled with
   ScreenImage shown;                 // the last picture, to fill the texture again on a resize
   Placement placement;
+  // SDL's software renderer draws into the window's own framebuffer, which keeps what was drawn
+  // from one present to the next: a picture that changed in a band of rows is copied there in
+  // that band only. Other renderers leave their back buffer undefined after a present.
+  bool keeps_frame = false;
   bool grabbed = false;
   // Keys whose make went to the machine, so each gets its break (and none is left held when
   // the window loses the keyboard); hotkeys held down, to end an action held with its key.
@@ -510,6 +514,9 @@ bool SdlWindow::open(const WindowSettings& settings, WindowInput input, std::str
     error = sdl().SDL_GetError();
     return false;
   }
+  SDL_RendererInfo renderer_info{};
+  state->keeps_frame = sdl().SDL_GetRendererInfo(state->renderer, &renderer_info) == 0 && renderer_info.name &&
+                       std::strcmp(renderer_info.name, "software") == 0;
   sdl().SDL_StopTextInput();  // keys only: no input method pops up over the picture
   if (settings.mouse == MouseMode::seamless) {
     sdl().SDL_ShowCursor(SDL_DISABLE);  // SDL hides it over this window only
@@ -539,7 +546,9 @@ void SdlWindow::present(const ScreenImage& image) {
   // The texture holds the last picture: of one of the same size and palette, only the rows from
   // the first to the last that changed are filled again (a moving lens changes a band of them).
   int first_row = 0, end_row = image.height;
-  if (s.texture && s.shown.width == image.width && s.shown.height == image.height && s.shown.palette == image.palette) {
+  const bool same_layout = s.texture && s.shown.width == image.width && s.shown.height == image.height &&
+                           s.filled_x == factor_x && s.filled_y == factor_y;
+  if (same_layout && s.shown.palette == image.palette) {
     const std::size_t width = image.width;
     const auto row_same = [&](int y) {
       const std::size_t at = static_cast<std::size_t>(y) * width;
@@ -550,7 +559,19 @@ void SdlWindow::present(const ScreenImage& image) {
   }
   s.shown = image;
   s.fill(factor_x, factor_y, first_row, end_row);
-  s.draw();
+  const bool band_only = (first_row > 0 || end_row < image.height) && s.keeps_frame && !s.panel_texture &&
+                         placement.whole_multiple && placement.rect == s.placement.rect &&
+                         placement.rect.w == image.width * factor_x && placement.rect.h == image.height * factor_y;
+  if (band_only) {
+    if (first_row < end_row) {
+      const PixelRect& r = placement.rect;
+      const SDL_Rect from{0, first_row * factor_y, r.w, (end_row - first_row) * factor_y};
+      const SDL_Rect to{r.x, r.y + from.y, r.w, from.h};
+      sdl().SDL_RenderCopy(s.renderer, s.texture, &from, &to);
+    }
+  } else {
+    s.draw();
+  }
   sdl().SDL_RenderPresent(s.renderer);
 }
 
@@ -616,7 +637,7 @@ void SdlWindow::drawable_size(int& width, int& height) const {
 bool SdlWindow::read_drawable(std::vector<uint8_t>& rgb, int& width, int& height) {
   if (!state_) return false;
   State& s = *state_;
-  s.draw();
+  if (!s.keeps_frame) s.draw();  // a back buffer that a present left undefined
   sdl().SDL_GetRendererOutputSize(s.renderer, &width, &height);
   rgb.assign(static_cast<std::size_t>(width) * height * 3, 0);
   return sdl().SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3) == 0;

@@ -345,9 +345,12 @@ TEST_P(WindowTest, AWindowThatWouldShowNothingIsRefusedWhenAVisibleOneIsAsked) {
   EXPECT_EQ(error.rfind("no display", 0), 0u) << error;
 }
 
-// Also after a band of rows changed, which is all the window fills again of the next picture.
+// Also after a band of rows changed, which is all the window fills again of the next picture
+// (and, with SDL's software renderer, all it copies to the window's framebuffer).
 TEST_P(WindowTest, TheWindowShowsEveryPixelThroughTheDacAtTwiceTheSize) {
+  setenv("SDL_RENDER_DRIVER", "software", 1);
   open(2);
+  unsetenv("SDL_RENDER_DRIVER");
   show_test_picture();
   for (const char* step : {"the whole picture", "a band of rows repainted"}) {
     SCOPED_TRACE(step);
