@@ -63,6 +63,19 @@ class ScanLineWriter {
   bool unpadded() const { return scan_length_ == width_; }
   uint8_t* position() const { return row_ + column_; }
   std::size_t bytes_left() const { return std::size_t{lines_left_} * width_ - column_; }
+  // Where they have padding, the fast decoders write the stream into a scratch area instead,
+  // and the writer places it a scan line's piece at a time.
+  std::size_t stream_bytes_left() const { return std::size_t{lines_left_} * scan_length_ - column_; }
+  void put_stream(const uint8_t* bytes, std::size_t count) {
+    while (count > 0 && lines_left_ > 0) {
+      const auto piece = static_cast<uint32_t>(std::min<std::size_t>(count, scan_length_ - column_));
+      if (column_ < width_) std::memcpy(row_ + column_, bytes, std::min(piece, width_ - column_));
+      column_ += piece;
+      bytes += piece;
+      count -= piece;
+      if (column_ == scan_length_) next_line();
+    }
+  }
   void moved_on(std::size_t bytes) {
     const std::size_t at = column_ + bytes;
     row_ += at / width_ * width_;
@@ -84,16 +97,24 @@ class ScanLineWriter {
   uint32_t column_ = 0;
 };
 
-// Decodes codes from `next` on while each has its value byte before `end` and the picture has
+// Where the fast decoders write: `room` bytes of stream from `start` on, and how many of them
+// they have decoded.
+struct StreamOut {
+  uint8_t* start;
+  std::size_t room;
+  std::size_t written = 0;
+};
+
+// Decodes codes from `next` on while each has its value byte before `end` and the output has
 // room for the longest run after the write position, with no test of scan lines or of the run's
 // length: each code stores sixteen copies of its pixel (the following codes store over the extra
 // ones), longer runs the rest as well, and moves the position by its count. Returns where it
-// stopped; the writer has moved on.
-const uint8_t* decode_unpadded(const uint8_t* next, const uint8_t* end, ScanLineWriter& writer) {
+// stopped; `to.written` has grown by what it decoded.
+const uint8_t* decode_stretch(const uint8_t* next, const uint8_t* end, StreamOut& to) {
   constexpr std::size_t LONGEST_RUN = 63, STORE = 16;
-  uint8_t* const start = writer.position();
+  uint8_t* const start = to.start + to.written;
   uint8_t* out = start;
-  const std::size_t room = writer.bytes_left();
+  const std::size_t room = to.room - to.written;
   if (room < LONGEST_RUN + STORE || end - next < 2) return next;
   const uint8_t* const last_out = start + room - (LONGEST_RUN + STORE);
   const uint8_t* const last_code = end - 2;
@@ -107,7 +128,7 @@ const uint8_t* decode_unpadded(const uint8_t* next, const uint8_t* end, ScanLine
     out += count;
     next += 1 + run;
   }
-  writer.moved_on(static_cast<std::size_t>(out - start));
+  to.written += static_cast<std::size_t>(out - start);
   return next;
 }
 
@@ -149,14 +170,14 @@ void copy_literals(uint8_t* out, const uint8_t* from, std::size_t count) {
 // Decodes the stream 64 bytes at a time while the picture has room for all a block can hold: the
 // run codes of a block are found from its bytes all at once, so finding the next one does not
 // wait for the byte before it, and the single pixels between two runs are copied as one stretch.
-// Each run stores sixteen copies of its pixel, as in decode_unpadded. Returns where it stopped;
-// the writer has moved on.
-const uint8_t* decode_unpadded_blocks(const uint8_t* next, const uint8_t* end, ScanLineWriter& writer) {
+// Each run stores sixteen copies of its pixel, as in decode_stretch. Returns where it stopped;
+// `to.written` has grown by what it decoded.
+const uint8_t* decode_blocks(const uint8_t* next, const uint8_t* end, StreamOut& to) {
   constexpr std::ptrdiff_t BLOCK = 64, LONGEST_RUN = 63, STORE = 16;
   constexpr std::ptrdiff_t MOST_PER_BLOCK = BLOCK * LONGEST_RUN + STORE;
-  uint8_t* const start = writer.position();
+  uint8_t* const start = to.start + to.written;
   uint8_t* out = start;
-  uint8_t* const out_end = start + writer.bytes_left();
+  uint8_t* const out_end = to.start + to.room;
   const uint8_t* literals = next;  // the single pixels from here on are not written yet
   uint64_t value_first = 0;
   // A block's last code may need the byte after it, and a stretch of single pixels is copied
@@ -183,8 +204,29 @@ const uint8_t* decode_unpadded_blocks(const uint8_t* next, const uint8_t* end, S
     out += single;
     literals = next;
   }
-  writer.moved_on(static_cast<std::size_t>(out - start));
+  to.written += static_cast<std::size_t>(out - start);
   return literals;  // past the value byte of a run code that ended the last block
+}
+
+// Decodes with the fast decoders what they can of the block from `next` on: straight into the
+// picture where its scan lines have no padding, otherwise through `scratch`, whose pieces the
+// writer places line by line. Returns where they stopped.
+const uint8_t* decode_fast(const uint8_t* next, const uint8_t* end, ScanLineWriter& writer, uint8_t* scratch,
+                           std::size_t scratch_bytes) {
+  if (writer.unpadded()) {
+    StreamOut to{writer.position(), writer.bytes_left()};
+    next = decode_blocks(next, end, to);
+    next = decode_stretch(next, end, to);
+    writer.moved_on(to.written);
+    return next;
+  }
+  for (;;) {
+    StreamOut to{scratch, std::min(scratch_bytes, writer.stream_bytes_left())};
+    next = decode_blocks(next, end, to);
+    next = decode_stretch(next, end, to);
+    if (to.written == 0) return next;
+    writer.put_stream(scratch, to.written);
+  }
 }
 
 }  // namespace
@@ -195,6 +237,7 @@ int decode_pcx_pixels(std::FILE* file, PixelBuffer picture, uint16_t width, uint
                       uint32_t data_bytes) {
   ScanLineWriter writer(picture, width, height, scan_length);
   uint8_t block[16384];
+  uint8_t scratch[16384];
   int carried_run = -1;
   bool stored_ahead = false;  // whether the fast decoder may have stored past the last pixel
   uint32_t left = data_bytes;
@@ -208,11 +251,8 @@ int decode_pcx_pixels(std::FILE* file, PixelBuffer picture, uint16_t width, uint
       writer.put(*next++, static_cast<uint32_t>(carried_run));
       carried_run = -1;
     }
-    if (writer.unpadded()) {
-      next = decode_unpadded_blocks(next, end, writer);
-      next = decode_unpadded(next, end, writer);
-      stored_ahead = true;
-    }
+    stored_ahead = stored_ahead || writer.unpadded();
+    next = decode_fast(next, end, writer, scratch, sizeof scratch);
     while (next < end && !writer.full()) {
       const uint8_t code = *next++;
       if ((code & 0xC0) != 0xC0) {

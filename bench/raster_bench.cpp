@@ -204,11 +204,13 @@ void BM_DrawBezierDepth0(benchmark::State& state) {
 BENCHMARK(BM_DrawBezierDepth0);
 
 // PCX run-length encoding as the common writers do it: runs of up to 63 of one byte, single
-// bytes below 0xC0 as themselves.
-std::vector<uint8_t> encode_pcx(const std::vector<uint8_t>& pixels, uint16_t width, uint16_t height) {
+// bytes below 0xC0 as themselves. Lines of `width` bytes, of which the first `shown_width` are
+// the picture's and the rest padding.
+std::vector<uint8_t> encode_pcx(const std::vector<uint8_t>& pixels, uint16_t width, uint16_t height,
+                                uint16_t shown_width) {
   std::vector<uint8_t> file(128, 0);
   file[0] = 10, file[1] = 5, file[2] = 1, file[3] = 8;
-  file[8] = static_cast<uint8_t>(width - 1), file[9] = static_cast<uint8_t>((width - 1) >> 8);
+  file[8] = static_cast<uint8_t>(shown_width - 1), file[9] = static_cast<uint8_t>((shown_width - 1) >> 8);
   file[10] = static_cast<uint8_t>(height - 1), file[11] = static_cast<uint8_t>((height - 1) >> 8);
   file[65] = 1;
   file[66] = static_cast<uint8_t>(width), file[67] = static_cast<uint8_t>(width >> 8);
@@ -227,15 +229,14 @@ std::vector<uint8_t> encode_pcx(const std::vector<uint8_t>& pixels, uint16_t wid
   return file;
 }
 
-// Loading a 640 x 800 picture from a file, as the demonstration's start-up does. The file is
-// written to the temporary folder for the run and removed afterwards.
-void BM_LoadPcxPicture640x800(benchmark::State& state) {
+// Loading a picture from a file, as the demonstration's start-up does. The file is written to
+// the temporary folder for the run and removed afterwards.
+void load_pcx_file(benchmark::State& state, const std::vector<uint8_t>& file, uint64_t pixels) {
   pc::Profile profile;
   profile.processor.clock_khz = 0;  // the host's own processor, as with --cpu host
   pc::power_on(profile);
   pc::set_stdout_echo(false);
   graphics_state = GraphicsState{};
-  const std::vector<uint8_t> file = encode_pcx(make_picture(), PICTURE_WIDTH, PICTURE_HEIGHT);
   const char* tmp = std::getenv("TMPDIR");
   const std::string path = std::string(tmp != nullptr ? tmp : "/tmp") + "/pcx_bench_640x800.pcx";
   std::FILE* out = std::fopen(path.c_str(), "wb");
@@ -257,9 +258,22 @@ void BM_LoadPcxPicture640x800(benchmark::State& state) {
   }
   std::remove(path.c_str());
   state.counters["file_bytes"] = static_cast<double>(file.size());
-  report_bytes(state, uint64_t{PICTURE_WIDTH} * PICTURE_HEIGHT);
+  report_bytes(state, pixels);
+}
+
+void BM_LoadPcxPicture640x800(benchmark::State& state) {
+  load_pcx_file(state, encode_pcx(make_picture(), PICTURE_WIDTH, PICTURE_HEIGHT, PICTURE_WIDTH),
+                uint64_t{PICTURE_WIDTH} * PICTURE_HEIGHT);
 }
 BENCHMARK(BM_LoadPcxPicture640x800)->Unit(benchmark::kMicrosecond);
+
+// The same picture 639 pixels wide, its lines padded to 640 bytes as the format asks of an odd
+// width: the padding byte of each line is decoded and dropped.
+void BM_LoadPcxPicturePadded639x800(benchmark::State& state) {
+  load_pcx_file(state, encode_pcx(make_picture(), PICTURE_WIDTH, PICTURE_HEIGHT, PICTURE_WIDTH - 1),
+                uint64_t{PICTURE_WIDTH - 1} * PICTURE_HEIGHT);
+}
+BENCHMARK(BM_LoadPcxPicturePadded639x800)->Unit(benchmark::kMicrosecond);
 
 // Loading the demonstration's own picture, a photograph, from the source tree.
 void BM_LoadPcxTafi3(benchmark::State& state) {

@@ -48,6 +48,8 @@ BENCHMARKS = {
     "BM_DrawLineDiagonal": ("Raster", None, None, "a 640-pixel line through all banks"),
     "BM_DrawBezierDepth0": ("Raster", None, None, "a Bezier curve across the screen"),
     "BM_LoadPcxPicture640x800": ("Raster", None, None, "load_pcx_picture of a synthetic 640 x 800 file"),
+    "BM_LoadPcxPicturePadded639x800": ("Raster", "BM_LoadPcxPicture640x800", None,
+                                       "the same picture 639 pixels wide, each line padded to 640 bytes"),
     "BM_LoadPcxTafi3": ("Raster", PILLOW, ("ratio", 1 / 3),
                         "load_pcx_picture of the demonstration's picture (data/tafi3.pcx); goal: at least 3x "
                         "faster than Pillow"),

@@ -1,5 +1,8 @@
 #include "host/capture/gif_lzw.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace host {
 
 namespace {
@@ -11,74 +14,91 @@ constexpr unsigned FIRST_FREE_CODE = END_CODE + 1;
 // giflib clears the table rather than give out code 4095: so do we, for the same files.
 constexpr unsigned LAST_CODE = 4095;
 constexpr unsigned MAX_CODE_BITS = 12;
-constexpr std::size_t TABLE_ENTRIES = std::size_t{1} << (MAX_CODE_BITS + 8);
 constexpr std::size_t BLOCK_BYTES = 255;
 
-// Codes packed from the least significant bit into sub-blocks, each behind its length byte.
-class CodeWriter {
+constexpr std::size_t CODES = std::size_t{1} << MAX_CODE_BITS;
+constexpr std::size_t TABLE_ENTRIES = CODES << 8;
+
+// Codes packed from the least significant bit, 32 bits stored at a time, into a buffer that
+// holds every code of the image.
+class CodePacker {
  public:
-  explicit CodeWriter(std::vector<uint8_t>& out) : out_(out) { start_block(); }
+  explicit CodePacker(uint8_t* out) : start_(out), out_(out) {}
 
   void put(unsigned code, unsigned bits) {
     buffer_ |= static_cast<uint64_t>(code) << buffered_;
     buffered_ += bits;
-    while (buffered_ >= 8) {
-      put_byte(static_cast<uint8_t>(buffer_));
-      buffer_ >>= 8;
-      buffered_ -= 8;
+    if (buffered_ >= 32) {
+      store32(static_cast<uint32_t>(buffer_));
+      buffer_ >>= 32;
+      buffered_ -= 32;
     }
   }
 
-  // The last bits, the last block's length and the empty block that ends the data.
-  void finish() {
-    if (buffered_ > 0) put_byte(static_cast<uint8_t>(buffer_));
-    const std::size_t length = out_.size() - block_start_ - 1;
-    if (length == 0) {
-      out_.pop_back();
-    } else {
-      out_[block_start_] = static_cast<uint8_t>(length);
-    }
-    out_.push_back(0);
+  // The bytes packed, the last partial one included.
+  std::size_t finish() {
+    store32(static_cast<uint32_t>(buffer_));
+    return static_cast<std::size_t>(out_ - start_) - 4 + (buffered_ + 7) / 8;
   }
 
  private:
-  void start_block() {
-    block_start_ = out_.size();
-    out_.push_back(0);
-  }
-  void put_byte(uint8_t byte) {
-    out_.push_back(byte);
-    if (out_.size() - block_start_ - 1 == BLOCK_BYTES) {
-      out_[block_start_] = static_cast<uint8_t>(BLOCK_BYTES);
-      start_block();
-    }
+  void store32(uint32_t v) {
+    const uint8_t bytes[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+                              static_cast<uint8_t>(v >> 24)};
+    std::memcpy(out_, bytes, 4);
+    out_ += 4;
   }
 
-  std::vector<uint8_t>& out_;
-  std::size_t block_start_ = 0;
+  const uint8_t* start_;
+  uint8_t* out_;
   uint64_t buffer_ = 0;
   unsigned buffered_ = 0;
 };
 
+// The packed codes as sub-blocks, each behind its length byte, and the empty block after them.
+void append_blocks(const uint8_t* packed, std::size_t size, std::vector<uint8_t>& out) {
+  std::size_t at = out.size();
+  out.resize(at + size + (size + BLOCK_BYTES - 1) / BLOCK_BYTES + 1);
+  uint8_t* const to = out.data();
+  while (size > 0) {
+    const std::size_t n = std::min(size, BLOCK_BYTES);
+    to[at++] = static_cast<uint8_t>(n);
+    std::memcpy(to + at, packed, n);
+    at += n;
+    packed += n;
+    size -= n;
+  }
+  to[at] = 0;
+}
+
 }  // namespace
 
-GifLzwEncoder::GifLzwEncoder() : children_(new uint16_t[TABLE_ENTRIES]()) { made_at_.reserve(LAST_CODE); }
+GifLzwEncoder::GifLzwEncoder()
+    : children_(new uint16_t[TABLE_ENTRIES]()), made_at_(new uint32_t[LAST_CODE - FIRST_FREE_CODE]) {}
 
 void GifLzwEncoder::encode(const uint8_t* pixels, int width, int height, std::ptrdiff_t stride,
                            std::vector<uint8_t>& out) {
   out.push_back(MIN_CODE_SIZE);
-  CodeWriter writer(out);
+  // Each pixel ends at most one code, each clear adds one, and there are three more; eight bytes
+  // more for the last store.
+  const std::size_t pixel_count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  const std::size_t most_codes = pixel_count + pixel_count / (LAST_CODE - FIRST_FREE_CODE) + 4;
+  const std::size_t most_bytes = most_codes * MAX_CODE_BITS / 8 + 8;
+  if (packed_.size() < most_bytes) packed_.resize(most_bytes);
+  CodePacker packer(packed_.data());
+
   uint16_t* const children = children_.get();
+  uint32_t* const made_at = made_at_.get();
   unsigned bits = MIN_CODE_SIZE + 1;
   unsigned next_code = FIRST_FREE_CODE;
   const auto put = [&](unsigned code) {
-    writer.put(code, bits);
+    packer.put(code, bits);
     // The decoder widens its codes once its table reaches the present width's limit.
     if (next_code >= (1u << bits) && bits < MAX_CODE_BITS) ++bits;
   };
   const auto clear_table = [&] {
-    for (const uint32_t at : made_at_) children[at] = 0;
-    made_at_.clear();
+    for (std::size_t i = 0; i < made_; ++i) children[made_at[i]] = 0;
+    made_ = 0;
   };
   clear_table();
   put(CLEAR_CODE);
@@ -88,7 +108,7 @@ void GifLzwEncoder::encode(const uint8_t* pixels, int width, int height, std::pt
     const uint8_t* row = pixels + y * stride;
     for (int x = first ? 1 : 0; x < width; ++x) {
       const unsigned pixel = row[x];
-      const uint32_t at = string << 8 | pixel;
+      const uint32_t at = pixel << MAX_CODE_BITS | string;
       if (const unsigned longer = children[at]; longer != 0) {
         string = longer;
         continue;
@@ -102,14 +122,14 @@ void GifLzwEncoder::encode(const uint8_t* pixels, int width, int height, std::pt
         clear_table();
       } else {
         children[at] = static_cast<uint16_t>(next_code++);
-        made_at_.push_back(at);
+        made_at[made_++] = at;
       }
     }
     first = false;
   }
   put(string);
   put(END_CODE);
-  writer.finish();
+  append_blocks(packed_.data(), packer.finish(), out);
 }
 
 }  // namespace host

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,51 @@ bool same_picture(const ScreenImage& a, const ScreenImage& b) {
   return a.width == b.width && a.height == b.height && a.palette == b.palette && a.pixels == b.pixels;
 }
 
+// The first and the last byte where two rows of `width` bytes differ, compared eight bytes at a
+// time; false when none does.
+bool differing_span(const uint8_t* a, const uint8_t* b, int width, int& first, int& last) {
+  const auto word = [](const uint8_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  };
+  // Where in a word of differences its lowest-addressed and its highest-addressed byte lie.
+  const auto lowest = [](uint64_t diff) {
+    return (std::endian::native == std::endian::little ? std::countr_zero(diff) : std::countl_zero(diff)) / 8;
+  };
+  const auto highest = [](uint64_t diff) {
+    return 7 - (std::endian::native == std::endian::little ? std::countl_zero(diff) : std::countr_zero(diff)) / 8;
+  };
+  constexpr int WORD = sizeof(uint64_t);
+  int x = 0;
+  first = -1;
+  for (; x + WORD <= width; x += WORD) {
+    if (const uint64_t diff = word(a + x) ^ word(b + x); diff != 0) {
+      first = x + lowest(diff);
+      break;
+    }
+  }
+  if (first < 0) {
+    for (; x < width; ++x) {
+      if (a[x] != b[x]) {
+        first = x;
+        break;
+      }
+    }
+    if (first < 0) return false;
+  }
+  int end = width;
+  for (; end - WORD >= first; end -= WORD) {
+    if (const uint64_t diff = word(a + end - WORD) ^ word(b + end - WORD); diff != 0) {
+      last = end - WORD + highest(diff);
+      return true;
+    }
+  }
+  for (last = end - 1; a[last] == b[last]; --last) {
+  }
+  return true;
+}
+
 // The smallest rectangle holding every pixel whose colour differs between two screens of one
 // size; empty (w = 0) when none does. Colours are compared, not indices, so a palette change
 // alone marks every pixel it recolours.
@@ -41,29 +87,28 @@ Rect changed_rect(const ScreenImage& before, const ScreenImage& after) {
   const bool same_palette = before.palette == after.palette;
   const auto differs = [&](std::size_t i) {
     const uint8_t a = before.pixels[i], b = after.pixels[i];
-    if (same_palette) return a != b;
     return std::memcmp(&before.palette[a * 3u], &after.palette[b * 3u], 3) != 0;
   };
   int left = width, right = -1, top = height, bottom = -1;
   for (int y = 0; y < height; ++y) {
     const std::size_t row = static_cast<std::size_t>(y) * width;
-    // Most rows of a frame are as they were: with one palette, a row compare skips them at
-    // memory speed.
-    if (same_palette && std::memcmp(&before.pixels[row], &after.pixels[row], static_cast<std::size_t>(width)) == 0) {
-      continue;
-    }
     int first = -1, last = -1;
-    for (int x = 0; x < width; ++x) {
-      if (differs(row + x)) {
-        first = x;
-        break;
+    if (same_palette) {
+      // With one palette the indices are compared, a word at a time.
+      if (!differing_span(&before.pixels[row], &after.pixels[row], width, first, last)) continue;
+    } else {
+      for (int x = 0; x < width; ++x) {
+        if (differs(row + x)) {
+          first = x;
+          break;
+        }
       }
-    }
-    if (first < 0) continue;
-    for (int x = width - 1; x >= first; --x) {
-      if (differs(row + x)) {
-        last = x;
-        break;
+      if (first < 0) continue;
+      for (int x = width - 1; x >= first; --x) {
+        if (differs(row + x)) {
+          last = x;
+          break;
+        }
       }
     }
     left = std::min(left, first);

@@ -37,7 +37,32 @@ std::vector<Case> cases() {
       make("one_pixel", 1, 1, 1, [](int, int) { return uint8_t{255}; }),
       make("one_column", 1, 333, 9, [](int x, int y) { return static_cast<uint8_t>(x * 31 + y / 2); }),
       make("odd_size_few_colours", 17, 13, 17, [](int x, int y) { return static_cast<uint8_t>((x * x + y) % 3); }),
+      // Like a photograph: smooth shades with a little grain, strings of a few pixels.
+      make("grainy_shades", 640, 480, 640, [](int x, int y) {
+        return static_cast<uint8_t>((x + y) / 5 + (((x * 7919u + y * 104729u) * 2654435761u) >> 30));
+      }),
   };
+}
+
+// Noise of one width and growing heights: the data's length runs through every remainder of
+// the sub-block size, so some image ends with a full block of 255 bytes.
+std::vector<Case> block_ends() {
+  std::vector<Case> sweep;
+  for (int height = 1; height <= 160; ++height) {
+    sweep.push_back(make("noise_rows_" + std::to_string(height), 13, height, 13,
+                         [](int x, int y) { return static_cast<uint8_t>(((x * 7919u + y * 104729u) * 2654435761u) >> 24); }));
+  }
+  return sweep;
+}
+
+// True when the image data's last sub-block before the empty one is a full one.
+bool ends_with_a_full_block(const std::vector<uint8_t>& data) {
+  std::size_t at = 1, last = 0;
+  while (at < data.size() && data[at] != 0) {
+    last = data[at];
+    at += data[at] + 1u;
+  }
+  return last == 255;
 }
 
 struct Memory {
@@ -81,7 +106,11 @@ Memory giflib_file(const Case& c, std::size_t& image_data_at) {
 
 TEST(GifLzw, GiflibDecodesThePixelsCodedAndGiflibWouldHaveWrittenTheSameBytes) {
   host::GifLzwEncoder encoder;  // one encoder for all, as a recording reuses it frame after frame
-  for (const Case& c : cases()) {
+  std::vector<Case> all = cases();
+  const std::vector<Case> sweep = block_ends();
+  all.insert(all.end(), sweep.begin(), sweep.end());
+  int full_last_blocks = 0;
+  for (const Case& c : all) {
     SCOPED_TRACE(c.name);
     std::size_t data_at = 0;
     Memory file = giflib_file(c, data_at);
@@ -89,6 +118,7 @@ TEST(GifLzw, GiflibDecodesThePixelsCodedAndGiflibWouldHaveWrittenTheSameBytes) {
     std::vector<uint8_t> ours;
     encoder.encode(c.pixels.data(), c.width, c.height, c.stride, ours);
     EXPECT_EQ(ours, theirs);
+    full_last_blocks += ends_with_a_full_block(ours);
 
     // Our data in giflib's file, read back by giflib.
     file.bytes.resize(data_at);
@@ -108,6 +138,7 @@ TEST(GifLzw, GiflibDecodesThePixelsCodedAndGiflibWouldHaveWrittenTheSameBytes) {
     EXPECT_TRUE(same) << "the decoded pixels differ";
     DGifCloseFile(gif, &error);
   }
+  EXPECT_GT(full_last_blocks, 0) << "no image ended with a full sub-block";
 }
 
 }  // namespace

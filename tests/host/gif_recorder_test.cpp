@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/capture/gif_recorder.h"
@@ -154,6 +155,47 @@ TEST_F(GifRecording, APictureShownTooBrieflyGivesWayToTheNext) {
   EXPECT_EQ(d.canvases[0], as_canvas(a, 16, 12));
   EXPECT_EQ(d.canvases[1], as_canvas(a, 16, 12));
   EXPECT_EQ(d.delays[0] + d.delays[1], 10);
+}
+
+// The pixels changed between two screens 37 pixels wide (four words and five bytes a row), at
+// the edges of the words that the comparison reads and between them, and the rectangle that
+// the second frame must carry: the smallest one that holds them.
+TEST(GifChangedRectangle, AFrameCarriesTheSmallestRectangleHoldingEveryChangedPixel) {
+  struct Case {
+    std::vector<std::pair<int, int>> changed;  // (x, y)
+    int x, y, w, h;
+  };
+  const std::vector<Case> cases = {
+      {{{0, 0}}, 0, 0, 1, 1},
+      {{{7, 1}}, 7, 1, 1, 1},
+      {{{8, 2}, {9, 2}}, 8, 2, 2, 1},
+      {{{36, 4}}, 36, 4, 1, 1},
+      {{{31, 2}, {32, 2}}, 31, 2, 2, 1},
+      {{{29, 0}, {30, 0}}, 29, 0, 2, 1},
+      {{{3, 1}, {33, 3}}, 3, 1, 31, 3},
+      {{{15, 0}, {16, 4}, {0, 2}}, 0, 0, 17, 5},
+      {{{0, 3}, {36, 3}}, 0, 3, 37, 1},
+  };
+  loupe_test::ScratchFolder folder;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE("case " + std::to_string(i));
+    const host::ScreenImage before = picture(37, 5, 0);
+    host::ScreenImage after = before;
+    for (const auto& [x, y] : cases[i].changed) after.pixels[static_cast<std::size_t>(y) * 37 + x] ^= 0x55;
+    const std::string path = folder.file("rect" + std::to_string(i) + ".gif");
+    host::GifRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.open(path, error)) << error;
+    recorder.add_frame(before, 0);
+    recorder.add_frame(after, 3 * FRAME_60HZ_NS);
+    ASSERT_TRUE(recorder.close(6 * FRAME_60HZ_NS, error)) << error;
+    const std::optional<Decoded> d = decode(path);
+    ASSERT_TRUE(d && d->descriptors.size() == 2u);
+    const GifImageDesc& rect = d->descriptors[1];
+    EXPECT_EQ(std::vector<int>({rect.Left, rect.Top, rect.Width, rect.Height}),
+              std::vector<int>({cases[i].x, cases[i].y, cases[i].w, cases[i].h}));
+    EXPECT_EQ(d->canvases[1], as_canvas(after, 37, 5));
+  }
 }
 
 TEST(GifRecorderFiles, AnUnwritablePathIsRefusedWithTheDirectoryThatIsMissing) {
