@@ -174,6 +174,7 @@ int Run::execute(const std::function<int()>& program) {
 void Run::on_frame() {
   if (finished_) return;
   in_frame_ = true;
+  const auto hook_start = StatusLine::Clock::now();
   const uint64_t now = pc::now_ns();
   if (script_) {
     script_->run_until(now, ScriptMoment::retrace);
@@ -208,6 +209,7 @@ void Run::on_frame() {
                  static_cast<double>(*timeout_ns_) / 1e9);
     end_now({"timeout", EXIT_TIMEOUT});
   }
+  if (status_) status_->frame_hook_took(StatusLine::Clock::now() - hook_start);
   in_frame_ = false;
 }
 

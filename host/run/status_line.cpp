@@ -84,8 +84,10 @@ void StatusLine::frame(Clock::time_point host_now) {
   if (picture_changed()) ++drawn_;
   if (pc::now_ns() - last_line_.emulated_ns < LINE_INTERVAL_NS) return;
   const Mark now = mark(host_now);
-  std::fprintf(out_, "loupe: %s\n", format(figures(last_line_, now), machine_).c_str());
+  std::fprintf(out_, "loupe: %s; longest frame hook %.1f ms\n", format(figures(last_line_, now), machine_).c_str(),
+               std::chrono::duration<double, std::milli>(longest_hook_).count());
   last_line_ = now;
+  longest_hook_ = {};
 }
 
 void StatusLine::finish(Clock::time_point host_now) {

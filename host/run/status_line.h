@@ -1,8 +1,12 @@
 // --verbose: a status line on standard error, once a second of emulated time and at the end of
 // the run: how many frames a second the program draws, timer ticks per drawn frame, the display's
-// refresh, emulated against host time, and the machine profile.
+// refresh, emulated against host time, and the machine profile; each second's line ends with the
+// longest host time the machine's thread spent in one frame hook in that second (the screen's
+// capture, recording, handing the screen to the window), the time a retrace holds up the program
+// (a pause of the window holds the thread in the hook, and counts in the second it ends).
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +28,8 @@ class StatusLine {
   explicit StatusLine(std::FILE* out = stderr);
   // At every retrace (from the frame hook). `host_now` is the host clock, given by tests.
   void frame(Clock::time_point host_now = Clock::now());
+  // How long the frame hook that just ended took on the host.
+  void frame_hook_took(Clock::duration took) { longest_hook_ = std::max(longest_hook_, took); }
   // The run is over: one line for the whole run, with its emulated length and frames drawn.
   void finish(Clock::time_point host_now = Clock::now());
 
@@ -51,6 +57,7 @@ class StatusLine {
   std::string machine_;
   Mark start_, last_line_;
   uint64_t drawn_ = 0;
+  Clock::duration longest_hook_{};  // since the last line
   std::vector<uint8_t> last_picture_;
 };
 

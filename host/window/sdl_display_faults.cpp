@@ -2,12 +2,13 @@
 // the window system's events (the window is gone).
 #include "host/window/sdl_display_faults.h"
 
-#include <SDL_syswm.h>
-
 #include <atomic>
+
+#include "host/window/sdl_library.h"
 
 #ifdef LOUPE_HAVE_X11
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 #endif
 
 namespace host {
@@ -36,6 +37,24 @@ int on_error(Display*, XErrorEvent* error) {
   }
   return 0;
 }
+
+// Xlib's handler setters, looked up in the libX11 that SDL's X11 driver has loaded (the program
+// does not link it, so that a run without a window never loads it).
+struct XlibHandlers {
+  decltype(&::XSetIOErrorHandler) set_io_error = nullptr;
+  decltype(&::XSetIOErrorExitHandler) set_io_error_exit = nullptr;
+  decltype(&::XSetErrorHandler) set_error = nullptr;
+};
+
+bool look_up_xlib(XlibHandlers& xlib) {
+  void* const handle = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (handle == nullptr) return false;
+  xlib.set_io_error = reinterpret_cast<decltype(xlib.set_io_error)>(::dlsym(handle, "XSetIOErrorHandler"));
+  xlib.set_io_error_exit = reinterpret_cast<decltype(xlib.set_io_error_exit)>(::dlsym(handle, "XSetIOErrorExitHandler"));
+  xlib.set_error = reinterpret_cast<decltype(xlib.set_error)>(::dlsym(handle, "XSetErrorHandler"));
+  ::dlclose(handle);  // only drops the count taken here: SDL keeps the library loaded
+  return xlib.set_io_error && xlib.set_io_error_exit && xlib.set_error;
+}
 #endif
 
 }  // namespace
@@ -46,15 +65,17 @@ void watch_display_faults([[maybe_unused]] SDL_Window* window) {
 #ifdef LOUPE_HAVE_X11
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  if (!window || !sdl().SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  XlibHandlers xlib;
+  if (!look_up_xlib(xlib)) return;
   Display* display = info.info.x11.display;
   const char* name = DisplayString(display);
   display_name = name ? name : "";
   watched_window.store(info.info.x11.window);
-  XSetIOErrorHandler(on_io_error);
-  XSetIOErrorExitHandler(display, on_io_exit, nullptr);
-  XSetErrorHandler(on_error);
-  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  xlib.set_io_error(on_io_error);
+  xlib.set_io_error_exit(display, on_io_exit, nullptr);
+  xlib.set_error(on_error);
+  sdl().SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 #endif
 }
 

@@ -2,12 +2,13 @@
 // host keys as scan codes, the host pointer as the emulated mouse, and the window's hotkeys.
 #include "host/window/sdl_window.h"
 
-#include <SDL.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "host/screen/message_panel.h"
 #include "host/window/sdl_display_faults.h"
 #include "host/window/sdl_keymap.h"
+#include "host/window/sdl_library.h"
 
 namespace host {
 
@@ -36,8 +38,8 @@ uint8_t button_bit(uint8_t sdl_button) {
 
 // The dummy and offscreen drivers draw into memory: there is no desktop to fit.
 bool has_desktop() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver && SDL_strcasecmp(driver, "dummy") != 0 && SDL_strcasecmp(driver, "offscreen") != 0;
+  const char* driver = sdl().SDL_GetCurrentVideoDriver();
+  return driver && ::strcasecmp(driver, "dummy") != 0 && ::strcasecmp(driver, "offscreen") != 0;
 }
 
 }  // namespace
@@ -102,6 +104,10 @@ struct SdlWindow::State {
   int filled_x = 1, filled_y = 1;    // the prescale the texture was filled with
   ScreenImage shown;                 // the last picture, to fill the texture again on a resize
   Placement placement;
+  // SDL's software renderer draws into the window's own framebuffer, which keeps what was drawn
+  // from one present to the next: a picture that changed in a band of rows is copied there in
+  // that band only. Other renderers leave their back buffer undefined after a present.
+  bool keeps_frame = false;
   bool grabbed = false;
   // Keys whose make went to the machine, so each gets its break (and none is left held when
   // the window loses the keyboard); hotkeys held down, to end an action held with its key.
@@ -126,21 +132,21 @@ struct SdlWindow::State {
     // On a display that is gone (or with a window that is), SDL's objects are left as they are:
     // freeing them would talk to the display.
     if (display_fault() != DisplayFault::none) {
-      SDL_TLSCleanup();
+      sdl().SDL_TLSCleanup();
       return;
     }
-    if (grabbed) SDL_SetRelativeMouseMode(SDL_FALSE);
-    SDL_ShowCursor(SDL_ENABLE);
-    if (texture) SDL_DestroyTexture(texture);
-    if (panel_texture) SDL_DestroyTexture(panel_texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
+    if (grabbed) sdl().SDL_SetRelativeMouseMode(SDL_FALSE);
+    sdl().SDL_ShowCursor(SDL_ENABLE);
+    if (texture) sdl().SDL_DestroyTexture(texture);
+    if (panel_texture) sdl().SDL_DestroyTexture(panel_texture);
+    if (renderer) sdl().SDL_DestroyRenderer(renderer);
+    if (window) sdl().SDL_DestroyWindow(window);
     // What the window left in the queue is no concern of the next one.
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    sdl().SDL_PumpEvents();
+    sdl().SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     // SDL keeps data for each thread that calls it (its error text); the window's thread ends
     // with the window, so it goes now.
-    SDL_TLSCleanup();
+    sdl().SDL_TLSCleanup();
   }
 
   void key(int code, bool down) const {
@@ -153,11 +159,11 @@ struct SdlWindow::State {
     return title;
   }
 
-  void update_title() const { SDL_SetWindowTitle(window, full_title().c_str()); }
+  void update_title() const { sdl().SDL_SetWindowTitle(window, full_title().c_str()); }
 
   void grab(bool on) {
     if (grabbed == on) return;
-    if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) != 0) return;
+    if (sdl().SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) != 0) return;
     grabbed = on;
     motion_carry_x = motion_carry_y = 0;
     // Buttons held across the change belong to the other way of moving the mouse.
@@ -189,8 +195,8 @@ struct SdlWindow::State {
   // is placed); they differ on high-density displays.
   void to_drawable(int wx, int wy, int& dx, int& dy) const {
     int ww = 0, wh = 0, dw = 0, dh = 0;
-    SDL_GetWindowSize(window, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer, &dw, &dh);
+    sdl().SDL_GetWindowSize(window, &ww, &wh);
+    sdl().SDL_GetRendererOutputSize(renderer, &dw, &dh);
     dx = ww > 0 ? static_cast<int>(static_cast<long long>(wx) * dw / ww) : wx;
     dy = wh > 0 ? static_cast<int>(static_cast<long long>(wy) * dh / wh) : wy;
   }
@@ -252,8 +258,8 @@ struct SdlWindow::State {
       if (!input.mouse_motion) return;
       // Host motion scaled to picture pixels, so the emulated pointer keeps pace with the hand.
       int dw = 0, dh = 0, ww = 0, wh = 0;
-      SDL_GetRendererOutputSize(renderer, &dw, &dh);
-      SDL_GetWindowSize(window, &ww, &wh);
+      sdl().SDL_GetRendererOutputSize(renderer, &dw, &dh);
+      sdl().SDL_GetWindowSize(window, &ww, &wh);
       const double per_x = ww > 0 ? static_cast<double>(dw) / ww * texture_w / placement.rect.w : 1.0;
       const double per_y = wh > 0 ? static_cast<double>(dh) / wh * texture_h / placement.rect.h : 1.0;
       motion_carry_x += motion.xrel * per_x;
@@ -287,7 +293,7 @@ struct SdlWindow::State {
   }
 
   void on_window(const SDL_WindowEvent& event) {
-    if (event.windowID != SDL_GetWindowID(window)) return;  // a window closed before this one
+    if (event.windowID != sdl().SDL_GetWindowID(window)) return;  // a window closed before this one
     switch (event.event) {
       case SDL_WINDOWEVENT_CLOSE:
         if (input.close) input.close();
@@ -306,27 +312,27 @@ struct SdlWindow::State {
   }
 
   void toggle_fullscreen() {
-    const bool now = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window, now ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool now = (sdl().SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    sdl().SDL_SetWindowFullscreen(window, now ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     redraw();
   }
 
   void set_panel(const std::vector<std::string>& lines, Uint32 shown_ms) {
-    if (panel_texture) SDL_DestroyTexture(panel_texture);
+    if (panel_texture) sdl().SDL_DestroyTexture(panel_texture);
     panel_texture = nullptr;
     panel_lines = lines;
     panel_until = 0;
     help_shown = false;
     const MessagePanel panel = draw_message_panel(lines);
     if (panel.width > 0) {
-      panel_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, panel.width,
+      panel_texture = sdl().SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, panel.width,
                                         panel.height);
       if (panel_texture) {
-        SDL_UpdateTexture(panel_texture, nullptr, panel.argb.data(), panel.width * 4);
-        SDL_SetTextureBlendMode(panel_texture, SDL_BLENDMODE_BLEND);
+        sdl().SDL_UpdateTexture(panel_texture, nullptr, panel.argb.data(), panel.width * 4);
+        sdl().SDL_SetTextureBlendMode(panel_texture, SDL_BLENDMODE_BLEND);
         panel_w = panel.width;
         panel_h = panel.height;
-        panel_until = std::max<Uint32>(SDL_GetTicks() + shown_ms, 1);
+        panel_until = std::max<Uint32>(sdl().SDL_GetTicks() + shown_ms, 1);
       }
     }
     redraw();
@@ -334,7 +340,7 @@ struct SdlWindow::State {
 
   void redraw() {
     draw();
-    SDL_RenderPresent(renderer);
+    sdl().SDL_RenderPresent(renderer);
     ++redraws;
   }
 
@@ -353,26 +359,32 @@ struct SdlWindow::State {
     return {placement.prescale_x, placement.prescale_y};
   }
 
-  // The picture into the texture through its palette, each pixel repeated by the fill factors.
-  void fill(int prescale_x, int prescale_y) {
+  // The picture into the texture through its palette, each pixel repeated by the fill factors:
+  // its rows from `first_row` up to `end_row` only, where the texture already holds the rest of
+  // it (a new texture is filled whole). Only that band of the texture is locked and written.
+  void fill(int prescale_x, int prescale_y, int first_row = 0, int end_row = -1) {
     const int w = shown.width * prescale_x, h = shown.height * prescale_y;
+    if (end_row < 0) end_row = shown.height;
     if (!texture || texture_w != shown.width || texture_h != shown.height || filled_x != prescale_x ||
         filled_y != prescale_y) {
-      if (texture) SDL_DestroyTexture(texture);
+      if (texture) sdl().SDL_DestroyTexture(texture);
       // The window's own format where the fill's pixels (0xFFRRGGBB) suit it, and no blending:
       // the software renderer then copies the texture into the window's framebuffer without
       // converting a pixel.
-      const Uint32 format = SDL_GetWindowPixelFormat(window);
+      const Uint32 format = sdl().SDL_GetWindowPixelFormat(window);
       const Uint32 texture_format = format == SDL_PIXELFORMAT_ARGB8888 ? format : Uint32{SDL_PIXELFORMAT_RGB888};
-      texture = SDL_CreateTexture(renderer, texture_format,
+      texture = sdl().SDL_CreateTexture(renderer, texture_format,
                                   SDL_TEXTUREACCESS_STREAMING, w, h);
-      if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+      if (texture) sdl().SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
       texture_w = texture ? shown.width : 0;
       texture_h = texture ? shown.height : 0;
       filled_x = prescale_x;
       filled_y = prescale_y;
       if (!texture) return;
+      first_row = 0;
+      end_row = shown.height;
     }
+    if (first_row >= end_row) return;
     std::array<uint32_t, 256> colours{};
     for (std::size_t i = 0; i < colours.size(); ++i) {
       colours[i] = 0xFF000000u | static_cast<uint32_t>(shown.palette[i * 3]) << 16 |
@@ -380,11 +392,12 @@ struct SdlWindow::State {
     }
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
-    const uint8_t* source = shown.pixels.data();
-    for (int y = 0; y < shown.height; ++y, source += shown.width) {
+    const SDL_Rect band{0, first_row * prescale_y, w, (end_row - first_row) * prescale_y};
+    if (sdl().SDL_LockTexture(texture, &band, &pixels, &pitch) != 0) return;
+    const uint8_t* source = shown.pixels.data() + static_cast<std::ptrdiff_t>(first_row) * shown.width;
+    for (int y = first_row; y < end_row; ++y, source += shown.width) {
       auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
-                                              static_cast<std::ptrdiff_t>(y) * prescale_y * pitch);
+                                              static_cast<std::ptrdiff_t>(y - first_row) * prescale_y * pitch);
       uint32_t* out = row;
       if (prescale_x == 1) {
         for (int x = 0; x < shown.width; ++x) out[x] = colours[source[x]];
@@ -401,25 +414,25 @@ struct SdlWindow::State {
                     static_cast<std::size_t>(w) * sizeof(uint32_t));
       }
     }
-    SDL_UnlockTexture(texture);
+    sdl().SDL_UnlockTexture(texture);
   }
 
   void draw() {
     int dw = 0, dh = 0;
-    SDL_GetRendererOutputSize(renderer, &dw, &dh);
+    sdl().SDL_GetRendererOutputSize(renderer, &dw, &dh);
     placement = shown.width > 0 ? place_screen(shown.width, shown.height, dw, dh, settings.fit) : Placement{};
     const auto [factor_x, factor_y] = fill_factors(placement, shown);
     if (shown.width > 0 && (factor_x != filled_x || factor_y != filled_y || !texture)) fill(factor_x, factor_y);
     // The borders black; a picture that covers the whole window leaves none.
     const PixelRect& r = placement.rect;
     if (!texture || r.x > 0 || r.y > 0 || r.x + r.w < dw || r.y + r.h < dh) {
-      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-      SDL_RenderClear(renderer);
+      sdl().SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      sdl().SDL_RenderClear(renderer);
     }
     if (!texture) return;
-    SDL_SetTextureScaleMode(texture, placement.whole_multiple ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    sdl().SDL_SetTextureScaleMode(texture, placement.whole_multiple ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     const SDL_Rect destination{placement.rect.x, placement.rect.y, placement.rect.w, placement.rect.h};
-    SDL_RenderCopy(renderer, texture, nullptr, &destination);
+    sdl().SDL_RenderCopy(renderer, texture, nullptr, &destination);
     draw_panel();
   }
 
@@ -427,10 +440,10 @@ struct SdlWindow::State {
   void draw_panel() {
     if (!panel_texture) return;
     const int scale = std::max(1, placement.rect.h / BASE_HEIGHT);
-    SDL_SetTextureScaleMode(panel_texture, SDL_ScaleModeNearest);
+    sdl().SDL_SetTextureScaleMode(panel_texture, SDL_ScaleModeNearest);
     const SDL_Rect where{placement.rect.x + PANEL_PADDING * scale, placement.rect.y + PANEL_PADDING * scale,
                          panel_w * scale, panel_h * scale};
-    SDL_RenderCopy(renderer, panel_texture, nullptr, &where);
+    sdl().SDL_RenderCopy(renderer, panel_texture, nullptr, &where);
   }
 };
 
@@ -441,40 +454,41 @@ bool SdlWindow::open(const WindowSettings& settings, WindowInput input, std::str
   auto state = std::make_unique<State>();
   state->settings = settings;
   state->input = std::move(input);
+  if (!load_sdl_library(error)) return false;
 
   // Presenting must never wait for the host display.
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  sdl().SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // SDL's software renderer draws into the window's own framebuffer, which goes to the X server
   // as shared memory; left to itself SDL would copy that framebuffer through an OpenGL texture,
   // which without a graphics card (Mesa's llvmpipe) costs the host several times more.
-  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  sdl().SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   // Closing the window is a window event of its own. Ctrl+C, SIGTERM and the other stop signals
   // are the run's (host/cli/stop_signals.h), which powers the machine off and says so: SDL does not
   // turn them into a quit event.
-  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl().SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // SDL_VIDEODRIVER names another driver than the one up from an earlier window: start afresh.
-  const char* driver = SDL_getenv("SDL_VIDEODRIVER");
-  const char* current = SDL_GetCurrentVideoDriver();
-  if (SDL_WasInit(SDL_INIT_VIDEO) && driver && *driver && current && SDL_strcasecmp(driver, current) != 0) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const char* current = sdl().SDL_GetCurrentVideoDriver();
+  if (sdl().SDL_WasInit(SDL_INIT_VIDEO) && driver && *driver && current && ::strcasecmp(driver, current) != 0) {
+    sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
-  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
+  if (!sdl().SDL_WasInit(SDL_INIT_VIDEO) && sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = sdl().SDL_GetError();
     return false;
   }
   if (settings.visible_only) {
-    const char* in_use = SDL_GetCurrentVideoDriver();
-    if (in_use && (SDL_strcasecmp(in_use, "offscreen") == 0 || SDL_strcasecmp(in_use, "dummy") == 0)) {
+    const char* in_use = sdl().SDL_GetCurrentVideoDriver();
+    if (in_use && (::strcasecmp(in_use, "offscreen") == 0 || ::strcasecmp(in_use, "dummy") == 0)) {
       error = std::string("no display (SDL found only its ") + in_use + " video driver)";
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return false;
     }
   }
 
   unsigned scale = settings.scale;
   SDL_Rect usable{0, 0, BASE_WIDTH, BASE_HEIGHT + DECORATION_MARGIN};
-  SDL_GetDisplayUsableBounds(0, &usable);
+  sdl().SDL_GetDisplayUsableBounds(0, &usable);
   const unsigned fitting = fitting_scale(usable.w, usable.h - DECORATION_MARGIN);
   if (scale == 0) {
     scale = fitting;
@@ -487,29 +501,32 @@ bool SdlWindow::open(const WindowSettings& settings, WindowInput input, std::str
   const int height = BASE_HEIGHT * static_cast<int>(scale);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  state->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+  state->window = sdl().SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                    height, flags);
   if (!state->window) {
-    error = SDL_GetError();
+    error = sdl().SDL_GetError();
     return false;
   }
-  SDL_SetWindowMinimumSize(state->window, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
-  state->renderer = SDL_CreateRenderer(state->window, -1, 0);
-  if (!state->renderer) state->renderer = SDL_CreateRenderer(state->window, -1, SDL_RENDERER_SOFTWARE);
+  sdl().SDL_SetWindowMinimumSize(state->window, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
+  state->renderer = sdl().SDL_CreateRenderer(state->window, -1, 0);
+  if (!state->renderer) state->renderer = sdl().SDL_CreateRenderer(state->window, -1, SDL_RENDERER_SOFTWARE);
   if (!state->renderer) {
-    error = SDL_GetError();
+    error = sdl().SDL_GetError();
     return false;
   }
-  SDL_StopTextInput();  // keys only: no input method pops up over the picture
+  SDL_RendererInfo renderer_info{};
+  state->keeps_frame = sdl().SDL_GetRendererInfo(state->renderer, &renderer_info) == 0 && renderer_info.name &&
+                       std::strcmp(renderer_info.name, "software") == 0;
+  sdl().SDL_StopTextInput();  // keys only: no input method pops up over the picture
   if (settings.mouse == MouseMode::seamless) {
-    SDL_ShowCursor(SDL_DISABLE);  // SDL hides it over this window only
+    sdl().SDL_ShowCursor(SDL_DISABLE);  // SDL hides it over this window only
   } else {
     state->grab(true);
   }
   watch_display_faults(state->window);
   state->update_title();
   state->draw();
-  SDL_RenderPresent(state->renderer);
+  sdl().SDL_RenderPresent(state->renderer);
   state_ = std::move(state);
   return true;
 }
@@ -522,22 +539,48 @@ void SdlWindow::present(const ScreenImage& image) {
   if (!state_ || image.width == 0 || image.height == 0) return;
   State& s = *state_;
   ++s.presents;
-  s.shown = image;
   int dw = 0, dh = 0;
-  SDL_GetRendererOutputSize(s.renderer, &dw, &dh);
+  sdl().SDL_GetRendererOutputSize(s.renderer, &dw, &dh);
   const Placement placement = place_screen(image.width, image.height, dw, dh, s.settings.fit);
   const auto [factor_x, factor_y] = State::fill_factors(placement, image);
-  s.fill(factor_x, factor_y);
-  s.draw();
-  SDL_RenderPresent(s.renderer);
+  // The texture holds the last picture: of one of the same size and palette, only the rows from
+  // the first to the last that changed are filled again (a moving lens changes a band of them).
+  int first_row = 0, end_row = image.height;
+  const bool same_layout = s.texture && s.shown.width == image.width && s.shown.height == image.height &&
+                           s.filled_x == factor_x && s.filled_y == factor_y;
+  if (same_layout && s.shown.palette == image.palette) {
+    const std::size_t width = image.width;
+    const auto row_same = [&](int y) {
+      const std::size_t at = static_cast<std::size_t>(y) * width;
+      return std::memcmp(image.pixels.data() + at, s.shown.pixels.data() + at, width) == 0;
+    };
+    while (first_row < end_row && row_same(first_row)) ++first_row;
+    while (end_row > first_row && row_same(end_row - 1)) --end_row;
+  }
+  s.shown = image;
+  s.fill(factor_x, factor_y, first_row, end_row);
+  const bool band_only = (first_row > 0 || end_row < image.height) && s.keeps_frame && !s.panel_texture &&
+                         placement.whole_multiple && placement.rect == s.placement.rect &&
+                         placement.rect.w == image.width * factor_x && placement.rect.h == image.height * factor_y;
+  if (band_only) {
+    if (first_row < end_row) {
+      const PixelRect& r = placement.rect;
+      const SDL_Rect from{0, first_row * factor_y, r.w, (end_row - first_row) * factor_y};
+      const SDL_Rect to{r.x, r.y + from.y, r.w, from.h};
+      sdl().SDL_RenderCopy(s.renderer, s.texture, &from, &to);
+    }
+  } else {
+    s.draw();
+  }
+  sdl().SDL_RenderPresent(s.renderer);
 }
 
 void SdlWindow::pump_events() {
   if (!state_) return;
   State& s = *state_;
-  if (s.panel_until != 0 && SDL_TICKS_PASSED(SDL_GetTicks(), s.panel_until)) s.set_panel({}, 0);
+  if (s.panel_until != 0 && SDL_TICKS_PASSED(sdl().SDL_GetTicks(), s.panel_until)) s.set_panel({}, 0);
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
+  while (sdl().SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_QUIT:
         if (s.input.quit) s.input.quit();
@@ -565,7 +608,7 @@ void SdlWindow::toggle_fullscreen() {
 }
 
 bool SdlWindow::fullscreen() const {
-  return state_ && (SDL_GetWindowFlags(state_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+  return state_ && (sdl().SDL_GetWindowFlags(state_->window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 bool SdlWindow::mouse_grabbed() const { return state_ && state_->grabbed; }
@@ -582,22 +625,22 @@ uint64_t SdlWindow::presents() const { return state_ ? state_->presents : 0; }
 
 uint64_t SdlWindow::redraws() const { return state_ ? state_->redraws : 0; }
 
-uint32_t SdlWindow::id() const { return state_ ? SDL_GetWindowID(state_->window) : 0; }
+uint32_t SdlWindow::id() const { return state_ ? sdl().SDL_GetWindowID(state_->window) : 0; }
 
 Placement SdlWindow::placement() const { return state_ ? state_->placement : Placement{}; }
 
 void SdlWindow::drawable_size(int& width, int& height) const {
   width = height = 0;
-  if (state_) SDL_GetRendererOutputSize(state_->renderer, &width, &height);
+  if (state_) sdl().SDL_GetRendererOutputSize(state_->renderer, &width, &height);
 }
 
 bool SdlWindow::read_drawable(std::vector<uint8_t>& rgb, int& width, int& height) {
   if (!state_) return false;
   State& s = *state_;
-  s.draw();
-  SDL_GetRendererOutputSize(s.renderer, &width, &height);
+  if (!s.keeps_frame) s.draw();  // a back buffer that a present left undefined
+  sdl().SDL_GetRendererOutputSize(s.renderer, &width, &height);
   rgb.assign(static_cast<std::size_t>(width) * height * 3, 0);
-  return SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3) == 0;
+  return sdl().SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3) == 0;
 }
 
 }  // namespace host

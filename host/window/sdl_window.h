@@ -89,8 +89,8 @@ class SdlWindow {
   // Where the last present put the picture in the drawable area, and that area's size.
   Placement placement() const;
   void drawable_size(int& width, int& height) const;
-  // Draws the last picture again and reads the drawable area back as RGB rows, exactly as a
-  // present shows it (for checks of the scaling).
+  // Reads the drawable area back as RGB rows, exactly as the last present showed it (for checks
+  // of the scaling); where the renderer does not keep its frame, the last picture is drawn again.
   bool read_drawable(std::vector<uint8_t>& rgb, int& width, int& height);
 
  private:

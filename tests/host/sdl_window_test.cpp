@@ -345,34 +345,48 @@ TEST_P(WindowTest, AWindowThatWouldShowNothingIsRefusedWhenAVisibleOneIsAsked) {
   EXPECT_EQ(error.rfind("no display", 0), 0u) << error;
 }
 
+// Also after a band of rows changed, which is all the window fills again of the next picture
+// (and, with SDL's software renderer, all it copies to the window's framebuffer).
 TEST_P(WindowTest, TheWindowShowsEveryPixelThroughTheDacAtTwiceTheSize) {
+  setenv("SDL_RENDER_DRIVER", "software", 1);
   open(2);
+  unsetenv("SDL_RENDER_DRIVER");
   show_test_picture();
-  run_ms(50);
-  std::vector<uint8_t> rgb;
-  int width = 0, height = 0;
-  bool read = false;
-  host::Placement placement;
-  frontend_.with_window([&](host::SdlWindow& window) {
-    read = window.read_drawable(rgb, width, height);
-    placement = window.placement();
-  });
-  ASSERT_TRUE(read);
-  ASSERT_EQ(width, 1280);
-  ASSERT_EQ(height, 960);
-  EXPECT_TRUE(placement.whole_multiple);
-  EXPECT_EQ(placement.rect, (host::PixelRect{0, 0, 1280, 960}));
+  for (const char* step : {"the whole picture", "a band of rows repainted"}) {
+    SCOPED_TRACE(step);
+    if (std::string(step) != "the whole picture") {
+      for (uint32_t address = 100 * 640 + 17; address < 140 * 640 + 3; ++address) {
+        pc::outportb(0x3CD, static_cast<uint8_t>((address >> 16) * 0x11));
+        pc::window_poke(static_cast<uint16_t>(address), static_cast<uint8_t>(address * 13 + 5));
+      }
+      pc::outportb(0x3CD, 0);
+    }
+    run_ms(50);
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    bool read = false;
+    host::Placement placement;
+    frontend_.with_window([&](host::SdlWindow& window) {
+      read = window.read_drawable(rgb, width, height);
+      placement = window.placement();
+    });
+    ASSERT_TRUE(read);
+    ASSERT_EQ(width, 1280);
+    ASSERT_EQ(height, 960);
+    EXPECT_TRUE(placement.whole_multiple);
+    EXPECT_EQ(placement.rect, (host::PixelRect{0, 0, 1280, 960}));
 
-  const host::ScreenImage screen = host::capture_screen();
-  const std::vector<uint8_t> expected = screen.to_rgb();
-  int wrong = 0;
-  for (int y = 0; y < height && wrong < 10; ++y) {
-    for (int x = 0; x < width && wrong < 10; ++x) {
-      const uint8_t* shown = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-      const uint8_t* want = &expected[(static_cast<std::size_t>(y / 2) * 640 + x / 2) * 3];
-      if (shown[0] != want[0] || shown[1] != want[1] || shown[2] != want[2]) {
-        ADD_FAILURE() << "window pixel " << x << "," << y << " differs";
-        ++wrong;
+    const host::ScreenImage screen = host::capture_screen();
+    const std::vector<uint8_t> expected = screen.to_rgb();
+    int wrong = 0;
+    for (int y = 0; y < height && wrong < 10; ++y) {
+      for (int x = 0; x < width && wrong < 10; ++x) {
+        const uint8_t* shown = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+        const uint8_t* want = &expected[(static_cast<std::size_t>(y / 2) * 640 + x / 2) * 3];
+        if (shown[0] != want[0] || shown[1] != want[1] || shown[2] != want[2]) {
+          ADD_FAILURE() << "window pixel " << x << "," << y << " differs";
+          ++wrong;
+        }
       }
     }
   }

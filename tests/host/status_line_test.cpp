@@ -102,8 +102,8 @@ TEST(TextBlink, CursorEvery8FramesCharactersEvery16) {
 
 class StatusLineRun : public loupe_test::MachineTest {};
 
-// A line for each emulated second, however little host time passes (a virtual-time run), and one
-// for the whole run.
+// A line for each emulated second, however little host time passes (a virtual-time run), ending
+// with the longest frame hook of that second, and one for the whole run.
 TEST_F(StatusLineRun, CountsTheFramesInWhichThePictureChangedEachEmulatedSecond) {
   std::FILE* out = std::tmpfile();
   ASSERT_NE(out, nullptr);
@@ -115,6 +115,7 @@ TEST_F(StatusLineRun, CountsTheFramesInWhichThePictureChangedEachEmulatedSecond)
     pc::advance_ns(16'666'667);
     if (frame % 4 == 0) text[0] = static_cast<uint8_t>('A' + frame / 4);
     line.frame(start);
+    line.frame_hook_took(frame == 70 ? std::chrono::microseconds(9250) : std::chrono::microseconds(1000));
   }
   line.finish(start + std::chrono::milliseconds(300));
   std::rewind(out);
@@ -126,6 +127,8 @@ TEST_F(StatusLineRun, CountsTheFramesInWhichThePictureChangedEachEmulatedSecond)
   for (int second = 0; second < 3; ++second) {
     EXPECT_EQ(lines[second].rfind("loupe: 15.0 frames/s drawn, 1.21 ticks/frame, display 70.0 Hz", 0), 0u)
         << lines[second];
+    const std::string longest = second == 1 ? "; longest frame hook 9.2 ms\n" : "; longest frame hook 1.0 ms\n";
+    EXPECT_TRUE(lines[second].ends_with(longest)) << lines[second];
   }
   EXPECT_EQ(lines[3].rfind("loupe: whole run: 3.000 s, 45 frames drawn, 15.0 frames/s drawn, 1.21 ticks/frame, "
                            "display 70.0 Hz, 10.00x host time, et4000, 486DX2-66, 16-bit ISA 3 MB/s, virtual time",
