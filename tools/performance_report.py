@@ -213,6 +213,17 @@ def machine_lines(context, spread):
     return lines
 
 
+def kept_notes():
+    """The notes of tools/performance_notes.md, by the heading of the section they go under."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "performance_notes.md")
+    try:
+        with open(path) as f:
+            text = f.read()
+    except OSError:
+        return {}
+    return {m.group(1): m.group(2).strip() for m in re.finditer(r"^## ([^\n]+)\n(.*?)(?=^## |\Z)", text, re.S | re.M)}
+
+
 def main(json_path, markdown_path):
     with open(json_path) as f:
         report = json.load(f)
@@ -227,6 +238,7 @@ def main(json_path, markdown_path):
             found[PILLOW] = {"real_time": pillow[0], "time_unit": "ns"}
             spread[PILLOW] = (pillow[1], pillow[0], pillow[2], pillow[3])
 
+    notes = kept_notes()
     lines = [
         "# Performance",
         "",
@@ -268,6 +280,8 @@ def main(json_path, markdown_path):
             lines.append(f"| `{name}` | {readable_time(time)} | {low_high} | {counters(found[name])} | {peer_text} "
                          f"| {ratio} | {what} |")
         lines.append("")
+        if group in notes:
+            lines += [notes[group], ""]
     lines += ["## Goals", ""]
     for name, (_, peer, goal, _) in BENCHMARKS.items():
         if not goal or name not in found:
