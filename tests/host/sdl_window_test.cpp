@@ -361,6 +361,9 @@ TEST_P(WindowTest, TheWindowShowsEveryPixelThroughTheDacAtTwiceTheSize) {
       }
       pc::outportb(0x3CD, 0);
     }
+    // The frontend hands the window at most one screen every few milliseconds of host time, and
+    // the machine's 50 ms can pass in less than that here: the first retrace is made to be due.
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
     run_ms(50);
     std::vector<uint8_t> rgb;
     int width = 0, height = 0;
