@@ -227,15 +227,18 @@ void gather_each_pixel(const MapParts<Offset>& parts, const uint8_t* save, uint8
 template <uint32_t LOADS, typename Offset>
 LOUPE_SHUFFLE_TARGET void spread_row(const MapParts<Offset>& parts, const RowPlan& plan, const uint8_t* save,
                                      uint8_t* lens_row, const uint8_t* under, uint8_t* out) {
+  // Every pointer walks and the end is read once: the browser's compiler keeps no index that it
+  // would have to scale and add, and the stores cannot make it read the plan again.
   const Offset* start = parts.starts + plan.load_at;
   const uint8_t* pick = parts.picks + plan.load_at * SPREAD;
   const uint16_t* window = parts.windows + plan.window_at;
-  for (uint32_t w = 0; w < plan.window_count; ++w, start += LOADS, pick += LOADS * SPREAD) {
+  const uint16_t* const windows_end = window + plan.window_count;
+  for (; window != windows_end; ++window, start += LOADS, pick += LOADS * SPREAD) {
     Bytes16 pixels = shuffle16(load16(save + start[0]), load16(pick));
     for (uint32_t load = 1; load < LOADS; ++load) {
       pixels = or16(pixels, shuffle16(load16(save + start[load]), load16(pick + load * SPREAD)));
     }
-    const uint32_t column = window[w];
+    const uint32_t column = *window;
     store16(lens_row + column, pixels);
     store16(out + column, over16(pixels, load16(under + column)));
   }

@@ -125,6 +125,10 @@ const section = [
   'resumes the run\'s stack at those yields. Both runs spend nearly all their time in the same two',
   'kernels, the rows of the view and the lens\'s gather: in the page in WebAssembly\'s 16-byte',
   'vectors, natively in the processor\'s widest for the rows (AVX-512 or AVX2) and SSSE3 for the lens.',
+  'The rows are bound by their stores, 16 bytes wide in WebAssembly against 64 with AVX-512 (a bulk',
+  'move per row, memory.copy, is slower still for rows of 610 bytes); the lens\'s byte shuffle gives 0',
+  'for every pick above 15 in WebAssembly, where SSSE3\'s does so only for picks with the top bit set,',
+  'so the browser adds to the picks before each shuffle on x86.',
   '<!-- end of the browser\'s figures -->',
   '',
 ].join('\n');
