@@ -95,7 +95,12 @@ class PersonAtTheWindow : public ::testing::Test {
     pid_ = std::stoi(process);
     const auto give_up = std::chrono::steady_clock::now() + 30s;
     while ((window_ = search_window(process)).empty() && std::chrono::steady_clock::now() < give_up) sleep_ms(50);
-    ASSERT_FALSE(window_.empty()) << "no window came";
+    if (window_.empty()) {
+      // What loupe said tells why (a window it could not open, a fault at its start).
+      ::kill(pid_, SIGTERM);
+      const bool ended = run_.wait_for(20s) == std::future_status::ready;
+      FAIL() << "no window came; loupe said:\n" << (ended ? run_.get().output : "(it did not end)");
+    }
     ASSERT_TRUE(xdotool("windowfocus --sync " + window_));
   }
 
@@ -108,7 +113,7 @@ class PersonAtTheWindow : public ::testing::Test {
   }
 
   std::string search_window(const std::string& process) {
-    FILE* pipe = popen(("timeout 30 xdotool search --all --onlyvisible --pid " + process + " --name '^Loupe' 2>/dev/null | head -1").c_str(), "r");
+    FILE* pipe = popen(("timeout 5 xdotool search --all --onlyvisible --pid " + process + " --name '^Loupe' 2>/dev/null | head -1").c_str(), "r");
     char line[64] = {};
     if (pipe) {
       if (!std::fgets(line, sizeof line, pipe)) line[0] = 0;
