@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/pcx_picture.h"
+#include "bench/free_bus_machine.h"
 #include "display/graphics_state.h"
 #include "host/capture/gif_recorder.h"
 #include "host/screen/screen_image.h"
@@ -25,11 +26,7 @@ constexpr uint64_t KEPT_FRAME_NS = 3 * 1'000'000'000ull / 60;
 // The demonstration's picture, 640 x 800 palette indices (a synthetic one if it cannot be read).
 std::vector<uint8_t> demonstration_picture() {
   std::vector<uint8_t> bytes(640u * 800u);
-  pc::Profile profile;
-  profile.processor.clock_khz = 0;
-  pc::power_on(profile);
-  pc::set_stdout_echo(false);
-  graphics_state = GraphicsState{};
+  power_on_with_host_processor();
   const std::string path = std::string(LOUPE_SOURCE_DIR) + "/data/tafi3.pcx";
   PixelBuffer picture = nullptr;
   PcxHeader header;

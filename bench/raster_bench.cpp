@@ -232,11 +232,7 @@ std::vector<uint8_t> encode_pcx(const std::vector<uint8_t>& pixels, uint16_t wid
 // Loading a picture from a file, as the demonstration's start-up does. The file is written to
 // the temporary folder for the run and removed afterwards.
 void load_pcx_file(benchmark::State& state, const std::vector<uint8_t>& file, uint64_t pixels) {
-  pc::Profile profile;
-  profile.processor.clock_khz = 0;  // the host's own processor, as with --cpu host
-  pc::power_on(profile);
-  pc::set_stdout_echo(false);
-  graphics_state = GraphicsState{};
+  power_on_with_host_processor();
   const char* tmp = std::getenv("TMPDIR");
   const std::string path = std::string(tmp != nullptr ? tmp : "/tmp") + "/pcx_bench_640x800.pcx";
   std::FILE* out = std::fopen(path.c_str(), "wb");
@@ -277,11 +273,7 @@ BENCHMARK(BM_LoadPcxPicturePadded639x800)->Unit(benchmark::kMicrosecond);
 
 // Loading the demonstration's own picture, a photograph, from the source tree.
 void BM_LoadPcxTafi3(benchmark::State& state) {
-  pc::Profile profile;
-  profile.processor.clock_khz = 0;
-  pc::power_on(profile);
-  pc::set_stdout_echo(false);
-  graphics_state = GraphicsState{};
+  power_on_with_host_processor();
   const std::string path = std::string(LOUPE_SOURCE_DIR) + "/data/tafi3.pcx";
   for (auto _ : state) {
     PixelBuffer picture = nullptr;
