@@ -19,6 +19,13 @@ enum class FrameResult {
 class Frontend {
  public:
   virtual ~Frontend() = default;
+  // A window may still be opening while the machine already runs (its screens are kept and the
+  // newest shown once it is there): whether the opening is still under way, and, waiting for its
+  // end, whether the window opened (false with the reason, for standard error).
+  virtual bool opening() const { return false; }
+  virtual bool opened([[maybe_unused]] std::string& why_not) { return true; }
+  // The run is allowed: an opening window may appear from now on.
+  virtual void show_window() {}
   // The machine is on and the program is about to start.
   virtual void start() = 0;
   // A retrace began: show the screen (host/screen/screen_image.h), turn host keys and mouse into the
