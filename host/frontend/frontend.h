@@ -43,8 +43,9 @@ class Frontend {
   // Why frame() asked for a power-off that the user did not ask for (the display was lost), for
   // standard error; empty for a power-off the user asked for.
   virtual std::string power_off_reason() const { return {}; }
-  // Whether the connection to the host's display broke: the display libraries' exit handlers
-  // would wait on it for ever, so the process ends without them once the run is over.
+  // Whether the connection to the host's display broke, or a display that never answered was
+  // left opening at a stop signal: the display libraries' exit handlers would wait on it for
+  // ever, so the process ends without them once the run is over.
   virtual bool display_lost() const { return false; }
   // The run is over (the program returned, a timeout, a script's quit, a power-off): close.
   virtual void stop() = 0;

@@ -144,6 +144,11 @@ void Run::settle_window(bool wait) {
     throw WindowFailed{};
 #endif
   }
+  let_effects_out();
+}
+
+void Run::let_effects_out() {
+  window_known_ = true;
   if (window_opened_hook_) window_opened_hook_();
   // What the program wrote meanwhile was kept back.
   std::fputs(pc::stdout_text().c_str(), stdout);
@@ -209,7 +214,13 @@ void Run::on_frame() {
     const auto& at = options_.screenshots_at;
     const bool screenshot_due = next_timed_screenshot_ < at.size() &&
                                 now >= static_cast<uint64_t>(std::llround(at[next_timed_screenshot_].seconds * 1e9));
-    settle_window(screenshot_due || stop_signal() != 0 || (timeout_ns_ && now >= *timeout_ns_));
+    if (stop_signal() != 0 && frontend_->opening()) {
+      // A display that does not answer would hold the power-off for ever: the run ends now, as
+      // the window's, without it.
+      let_effects_out();
+    } else {
+      settle_window(screenshot_due || stop_signal() != 0 || (timeout_ns_ && now >= *timeout_ns_));
+    }
   }
   if (script_) {
     script_->run_until(now, ScriptMoment::retrace);

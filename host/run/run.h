@@ -67,6 +67,8 @@ class Run {
   // already. A window that failed cuts the run off (WindowFailed).
   void settle_window(bool wait);
   struct WindowFailed {};
+  // The run's effects go out from here on (what the program wrote meanwhile first).
+  void let_effects_out();
   // What end_now throws through the program, with the status finish() gave.
   struct CutOff {
     int exit_status;

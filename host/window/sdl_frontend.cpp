@@ -507,7 +507,7 @@ FrameResult SdlFrontend::frame() {
   return FrameResult::carry_on;
 }
 
-bool SdlFrontend::display_lost() const { return display_fault() == DisplayFault::lost; }
+bool SdlFrontend::display_lost() const { return left_opening_ || display_fault() == DisplayFault::lost; }
 
 void SdlFrontend::hold_last_screen() {
   {
@@ -561,7 +561,16 @@ void SdlFrontend::stop() {
   }
   wake_.notify_one();
   looped_.notify_all();
-  if (thread_.joinable()) thread_.join();
+  opening_ended_.notify_all();
+  if (!thread_.joinable()) return;
+  if (opening() && stop_signal() != 0) {
+    // Stopped by a signal while the display has not yet answered the opening: the thread is
+    // left where it waits, and the process ends without it (display_lost()).
+    left_opening_ = true;
+    thread_.detach();
+    return;
+  }
+  thread_.join();
 }
 
 void SdlFrontend::take_screenshot(const ScreenImage& image) {

@@ -142,6 +142,7 @@ class SdlFrontend final : public Frontend {
   bool opening_ = false;          // the window's thread is still opening it
   std::string open_error_;        // why it could not be opened (empty: it is open)
   std::condition_variable opening_ended_;
+  bool left_opening_ = false;     // stop() left the thread waiting for the display to answer
 
   // The machine's thread only.
   unsigned close_requests_ = 0;
