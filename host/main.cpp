@@ -24,6 +24,7 @@
 
 #ifdef LOUPE_HAVE_SDL
 #include "host/window/sdl_frontend.h"
+#include "host/window/sdl_library.h"
 #endif
 
 namespace {
@@ -52,6 +53,7 @@ bool display_available() {
 std::unique_ptr<host::Frontend> start_window_frontend([[maybe_unused]] const host::Options& options,
                                                       [[maybe_unused]] std::string& why_not) {
 #ifdef LOUPE_HAVE_SDL
+  host::prepare_sdl_environment();  // before the window's thread starts
   return host::start_sdl_frontend(options);
 #else
   why_not = "no window frontend built";

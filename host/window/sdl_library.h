@@ -34,6 +34,15 @@ struct SdlLibrary {
 // the rest of the run; null when it cannot be loaded, with the reason in `error`.
 const SdlLibrary* load_sdl_library(std::string& error);
 
+// Settles what SDL reads from the environment before the window's thread starts (setenv is safe
+// only while the process has one thread). Where no D-Bus session bus is named and none is at its
+// standard place ($XDG_RUNTIME_DIR/bus), SDL is told there is none: it would otherwise run
+// dbus-launch at its start to make one, which costs the window's opening several milliseconds
+// (and may leave a daemon behind) for a bus on which nothing the window asks for (the screen
+// saver's inhibition, an input method) is to be found; the screen saver is still held off
+// through the X server.
+void prepare_sdl_environment();
+
 // The library loaded by load_sdl_library (called only once that succeeded: the window calls
 // into SDL only after its open has loaded it).
 const SdlLibrary& sdl();
