@@ -51,6 +51,7 @@ const Loaded& loaded() {
 }  // namespace
 
 void prepare_sdl_environment() {
+  ::setenv("XCOMPOSEFILE", "/dev/null", 0);
   if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS"); bus && *bus) return;
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
     struct stat socket_file {};
