@@ -6,7 +6,9 @@
 // it and takes the input it gathered, both under a lock held for moments, so however slow the
 // host's display is, it never holds up the emulated machine. Nothing on the window's thread
 // touches the machine. A screen, palette and cursor unchanged since the last one are not handed
-// over at all, so a still picture costs the host next to nothing.
+// over at all, so a still picture costs the host next to nothing. The window's thread also opens
+// it, and the machine may run meanwhile: the screens handed over before the window is there wait
+// in the same place, and the newest is presented as soon as it is.
 //
 // Quick presses of keys and buttons are held for the program's poll (host/frontend/held_keys.h). Closing the window
 // the first time is the user asking the program to end: the frontend types Escape, which is how
