@@ -472,6 +472,8 @@ bool start_sdl_video(bool visible_only, std::string& error) {
   }
   if (!sdl().SDL_WasInit(SDL_INIT_VIDEO) && sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = sdl().SDL_GetError();
+    // The thread that tried may end now: SDL's data for it (the error's text) goes with it.
+    sdl().SDL_TLSCleanup();
     return false;
   }
   if (visible_only) {
@@ -479,6 +481,7 @@ bool start_sdl_video(bool visible_only, std::string& error) {
     if (in_use && (::strcasecmp(in_use, "offscreen") == 0 || ::strcasecmp(in_use, "dummy") == 0)) {
       error = std::string("no display (SDL found only its ") + in_use + " video driver)";
       sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      sdl().SDL_TLSCleanup();
       return false;
     }
   }
