@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -356,6 +357,38 @@ int wait_at_most(pid_t pid, std::chrono::seconds limit) {
   return -1;
 }
 
+// The files that appear in a folder under their own names (an output's temporaries are hidden),
+// in the order they appear, from the watch's start to the call.
+class FolderEvents {
+ public:
+  explicit FolderEvents(const std::string& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (fd_ >= 0) inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MOVED_TO);
+  }
+  ~FolderEvents() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FolderEvents(const FolderEvents&) = delete;
+  FolderEvents& operator=(const FolderEvents&) = delete;
+
+  std::vector<std::string> outputs_made() const {
+    std::vector<std::string> made;
+    alignas(inotify_event) char buffer[4096];
+    ssize_t length = 0;
+    while ((length = read(fd_, buffer, sizeof buffer)) > 0) {
+      for (ssize_t at = 0; at < length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        const std::string name = event->len > 0 ? event->name : "";
+        if (!name.empty() && name[0] != '.' && name != "log.txt" && name != "stdout.txt") made.push_back(name);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return made;
+  }
+
+ private:
+  int fd_;
+};
+
 }  // namespace
 
 // The machine runs while the window opens. A window that then fails leaves nothing of that run:
@@ -371,6 +404,8 @@ TEST_F(CutOff, AWindowThatFailsToOpenLeavesNoTraceOfItsRun) {
       {"a run with a timed screenshot", {"--timeout", "1", "--screenshot-at", "0.05:@/shot.png"}},
       {"a scripted, recorded run",
        {"--timeout", "1", "--script-text", "wait 0.1\nscreenshot @/shot.png", "--record", "@/run.gif"}},
+      // The program stops at once, long before the window's fate is known.
+      {"a start-up that stops", {"--data-dir", "@/"}},
   };
   const auto outputs = [&] {
     std::vector<std::string> found;
@@ -386,17 +421,22 @@ TEST_F(CutOff, AWindowThatFailsToOpenLeavesNoTraceOfItsRun) {
       if (const std::size_t at = word.find("@/"); at != std::string::npos) word.replace(at, 1, scratch_.path().string());
     }
 
+    // Each output is made once, by the run that the user sees.
+    FolderEvents reference_made(scratch_.path().string());
     const pid_t reference = spawn(arguments, StandardOutput::to_file);
     ASSERT_GT(reference, 0);
     const int reference_status = wait_at_most(reference, std::chrono::seconds(60));
     const std::string reference_log = log();
     const std::vector<std::string> reference_outputs = outputs();
-    ASSERT_GE(reference_outputs.size(), 4u) << c.what << ": " << reference_log;
+    const std::vector<std::string> reference_events = reference_made.outputs_made();
+    ASSERT_GE(reference_outputs.size(), 3u) << c.what << ": " << reference_log;
+    ASSERT_FALSE(reference_events.empty()) << c.what;
     for (const std::string& name : names()) fs::remove(file(name));
 
     // The display takes the connection and drops it after the machine has run for a while.
     loupe_test::AnswerlessDisplay display(std::chrono::milliseconds(400));
     ASSERT_FALSE(display.name().empty());
+    FolderEvents trial_made(scratch_.path().string());
     const pid_t trial = spawn(arguments, StandardOutput::to_file, display.name());
     ASSERT_GT(trial, 0);
     EXPECT_TRUE(display.wait_for_client(std::chrono::seconds(20))) << c.what;
@@ -406,6 +446,7 @@ TEST_F(CutOff, AWindowThatFailsToOpenLeavesNoTraceOfItsRun) {
     ASSERT_NE(headless, std::string::npos) << c.what << ": " << said;
     EXPECT_EQ(said.substr(headless + 19), reference_log) << c.what;
     EXPECT_EQ(outputs(), reference_outputs) << c.what;
+    EXPECT_EQ(trial_made.outputs_made(), reference_events) << c.what;
     for (const std::string& name : names()) fs::remove(file(name));
   }
 }
