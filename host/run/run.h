@@ -48,7 +48,8 @@ class Run {
   int execute(const std::function<int()>& program);
 
   // Whether a run with these options may start before its window is open: one in real time
-  // whose outputs all come late. A script's input and a recording start with the machine's time.
+  // whose outputs all come late. A script's input, a recording and the status line (--verbose)
+  // start with the machine's time.
   static bool may_start_before_window(const Options& options, bool has_script);
   // Called once the opening window is known to be there, before any effect of the run.
   void when_window_opened(std::function<void()> hook) { window_opened_hook_ = std::move(hook); }
