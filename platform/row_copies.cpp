@@ -113,15 +113,17 @@ WidestCopy widest_copy() {
 #ifdef __wasm_simd128__
 // WebAssembly: the engine's bulk move (memory.copy) is a call out of the compiled code, which
 // costs about as much as a 150-byte row itself. Rows of 16 bytes or more move in 16-byte vectors
-// instead, four to a step with the pointers walking and the stores aligned; the first and last
-// vectors, read before any store, overlap the aligned ones.
+// instead, four to a step with the pointers walking; the first and last vectors, read before any
+// store, overlap the others. The loads are the aligned ones: the engine has only 16-byte moves,
+// and a load across two cache lines costs the copy more than a store across two does (in
+// Chromium on x86, the view's rows take 0.91x the time of the copy with aligned stores).
 void copy_rows_wasm(uint8_t* to, std::size_t to_stride, const uint8_t* from, std::size_t from_stride,
                     std::size_t width, std::size_t rows) {
   for (std::size_t r = 0; r < rows; ++r, to += to_stride, from += from_stride) {
     const uint8_t* const end = from + width;
     const v128_t first = wasm_v128_load(from);
     const v128_t last = wasm_v128_load(end - 16);
-    const std::size_t skip = 16 - (reinterpret_cast<uintptr_t>(to) & 15);
+    const std::size_t skip = 16 - (reinterpret_cast<uintptr_t>(from) & 15);
     const uint8_t* source = from + skip;
     uint8_t* target = to + skip;
     for (; source + 64 <= end; source += 64, target += 64) {

@@ -33,11 +33,14 @@ mergeInto(LibraryManager.library, {
   },
 
   // A new screen (RGBA, width x height) for the page, which scales it onto its canvas
-  // (Module.onShow, at once: the pixels are the machine's own memory); `graphics` tells a graphics mode from a text mode, and the emulated moment
-  // and BIOS mode go with it.
-  loupe_show: function (rgba, width, height, graphics, emulatedSeconds, biosMode) {
+  // (Module.onShow, at once: the pixels are the machine's own memory). Only its rows from
+  // `firstRow` on, `rows` of them, differ from the screen shown before. `graphics` tells a
+  // graphics mode from a text mode, and the emulated moment and BIOS mode go with it.
+  loupe_show: function (rgba, width, height, firstRow, rows, graphics, emulatedSeconds, biosMode) {
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    if (Module['onShow']) Module['onShow'](new ImageData(pixels, width, height), graphics !== 0, emulatedSeconds, biosMode);
+    if (Module['onShow']) {
+      Module['onShow'](new ImageData(pixels, width, height), graphics !== 0, emulatedSeconds, biosMode, firstRow, rows);
+    }
   },
 
   // Keeps the screen of an emulated moment for the page's scripts (window.loupe.shots).

@@ -272,9 +272,9 @@
         focusCanvas();
       },
       onTick: tick,
-      onShow: function (image, graphics, emulatedSeconds, biosMode) {
+      onShow: function (image, graphics, emulatedSeconds, biosMode, firstRow, rows) {
         var now = performance.now();
-        screen.show(image);
+        screen.show(image, firstRow, rows);
         ++loupe.framesShown;
         loupe.status = { emulated_seconds: emulatedSeconds, mode: biosMode, graphics: graphics };
         if (loupe.firstFrameMs === null) loupe.firstFrameMs = now;

@@ -39,15 +39,19 @@
     this.fit();
   }
 
-  // A new screen from the machine.
-  Screen.prototype.show = function (image) {
+  // A new screen from the machine, of which only the rows from `firstRow` on, `rows` of them,
+  // differ from the one before (all of them when left out).
+  Screen.prototype.show = function (image, firstRow, rows) {
+    if (firstRow === undefined) { firstRow = 0; rows = image.height; }
     if (this.source.width !== image.width || this.source.height !== image.height) {
       this.source.width = image.width;
       this.source.height = image.height;
       this.placement = null;
+      firstRow = 0;
+      rows = image.height;
     }
-    this.source.getContext('2d').putImageData(image, 0, 0);
-    if (!this.placement) this.fit(); else this.draw();
+    this.source.getContext('2d').putImageData(image, 0, 0, 0, firstRow, image.width, rows);
+    if (!this.placement) this.fit(); else this.draw(firstRow, rows);
   };
 
   // Places the picture for the room's size now.
@@ -71,10 +75,19 @@
     this.draw();
   };
 
-  Screen.prototype.draw = function () {
+  // Draws the source's rows from `firstRow` on, `rows` of them (all when left out). The canvas
+  // is a whole multiple of the source, drawn without smoothing: a band lands on exactly the
+  // pixels that the whole picture's drawing gives it.
+  Screen.prototype.draw = function (firstRow, rows) {
     var context = this.canvas.getContext('2d');
     context.imageSmoothingEnabled = false;
-    context.drawImage(this.source, 0, 0, this.canvas.width, this.canvas.height);
+    if (firstRow === undefined) {
+      context.drawImage(this.source, 0, 0, this.canvas.width, this.canvas.height);
+      return;
+    }
+    var scaleY = this.canvas.height / this.source.height;
+    context.drawImage(this.source, 0, firstRow, this.source.width, rows,
+                      0, firstRow * scaleY, this.canvas.width, rows * scaleY);
   };
 
   // The emulated pixels as a PNG file (a Blob), as the window's screenshot key saves them.

@@ -21,7 +21,8 @@
 // The page's side (host/web/loupe_library.js).
 extern "C" {
 void loupe_wait(int until_animation_frame, int still, double emulated_seconds, double retraces);
-void loupe_show(const uint8_t* rgba, int width, int height, int graphics, double emulated_seconds, int bios_mode);
+void loupe_show(const uint8_t* rgba, int width, int height, int first_row, int rows, int graphics,
+                double emulated_seconds, int bios_mode);
 void loupe_keep_shot(double seconds, double emulated_seconds, int width, int height, const uint8_t* pixels,
                      const uint8_t* palette, const uint8_t* dac, const char* screen_hash, const char* dac_hash);
 }
@@ -91,25 +92,35 @@ void listen(WebFrontend* frontend, bool on) {
   emscripten_set_visibilitychange_callback(user, true, on ? on_visibility : nullptr);
 }
 
-// Whether two screens are the same picture. Compared eight bytes at a time: the C library's
+// Whether `size` bytes at `a` and `b` are the same, compared eight at a time: the C library's
 // memcmp goes byte by byte in WebAssembly, which at every frame costs more than the rest of a
 // still screen.
-bool same_picture(const ScreenImage& a, const ScreenImage& b) {
-  if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size() || a.palette != b.palette) {
-    return false;
-  }
-  const std::size_t size = a.pixels.size();
+bool same_bytes(const uint8_t* a, const uint8_t* b, std::size_t size) {
   std::size_t i = 0;
   for (; i + 8 <= size; i += 8) {
     uint64_t x = 0, y = 0;
-    std::memcpy(&x, a.pixels.data() + i, 8);
-    std::memcpy(&y, b.pixels.data() + i, 8);
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
     if (x != y) return false;
   }
   for (; i < size; ++i) {
-    if (a.pixels[i] != b.pixels[i]) return false;
+    if (a[i] != b[i]) return false;
   }
   return true;
+}
+
+// The rows [first, end) of `image` that differ from `shown`, a screen of the same size and
+// palette (first == end: none).
+void changed_rows(const ScreenImage& image, const ScreenImage& shown, int& first, int& end) {
+  const std::size_t width = image.width;
+  const auto row_same = [&](int y) {
+    const std::size_t at = static_cast<std::size_t>(y) * width;
+    return same_bytes(image.pixels.data() + at, shown.pixels.data() + at, width);
+  };
+  first = 0;
+  end = image.height;
+  while (first < end && row_same(first)) ++first;
+  while (end > first && row_same(end - 1)) --end;
 }
 
 uint8_t button_bit(int dom_button) {
@@ -222,22 +233,32 @@ void WebFrontend::yield(bool until_animation_frame) {
 
 void WebFrontend::present() {
   last_present_ms_ = emscripten_get_now();
-  const ScreenImage image = capture_screen(text_blink_at_frame(pc::counters().retraces));
+  ScreenImage image = capture_screen(text_blink_at_frame(pc::counters().retraces));
   const pc::DisplayMode mode = pc::display_mode();
-  // A screen that has not changed is not drawn again: a still screen costs the browser nothing.
-  still_ = same_picture(image, shown_);
+  // Of a screen like the one shown (its size and colours), only the band of rows that changed is
+  // converted and drawn again: a still screen costs the browser nothing, a moving lens over a
+  // still picture a band of rows.
+  const bool same_layout = image.width == shown_.width && image.height == shown_.height &&
+                           image.pixels.size() == shown_.pixels.size() && image.palette == shown_.palette;
+  int first_row = 0, end_row = image.height;
+  if (same_layout) changed_rows(image, shown_, first_row, end_row);
+  still_ = first_row >= end_row;
   if (still_) return;
-  rgba_.resize(std::size_t{image.width} * image.height * 4);
-  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-    const uint8_t* colour = &image.palette[image.pixels[i] * 3u];
-    rgba_[i * 4] = colour[0];
-    rgba_[i * 4 + 1] = colour[1];
-    rgba_[i * 4 + 2] = colour[2];
-    rgba_[i * 4 + 3] = 255;
+  if (!same_layout) {
+    // Each index's colour as the four bytes red, green, blue, opaque that the page's ImageData
+    // holds (WebAssembly's memory is little-endian).
+    for (std::size_t i = 0; i < colours_.size(); ++i) {
+      colours_[i] = 0xFF000000u | uint32_t{image.palette[i * 3 + 2]} << 16 | uint32_t{image.palette[i * 3 + 1]} << 8 |
+                    image.palette[i * 3];
+    }
+    rgba_.assign(std::size_t{image.width} * image.height, 0);
   }
-  loupe_show(rgba_.data(), image.width, image.height, mode.graphics ? 1 : 0, static_cast<double>(pc::now_ns()) / 1e9,
-             mode.bios_mode);
-  shown_ = image;
+  const std::size_t from = static_cast<std::size_t>(first_row) * image.width;
+  const std::size_t to = static_cast<std::size_t>(end_row) * image.width;
+  for (std::size_t i = from; i < to; ++i) rgba_[i] = colours_[image.pixels[i]];
+  loupe_show(reinterpret_cast<const uint8_t*>(rgba_.data()), image.width, image.height, first_row, end_row - first_row,
+             mode.graphics ? 1 : 0, static_cast<double>(pc::now_ns()) / 1e9, mode.bios_mode);
+  shown_ = std::move(image);
 }
 
 void WebFrontend::keep_shot(double seconds) {

@@ -9,6 +9,7 @@
 // waits, from the browser's event callbacks, and goes to the machine at the next retrace.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,7 +68,8 @@ class WebFrontend final : public Frontend {
   // What the canvas shows (the page places and scales it), and its colours as drawn.
   ScreenImage shown_;
   bool still_ = false;  // the last screen presented was the one shown already
-  std::vector<uint8_t> rgba_;
+  std::array<uint32_t, 256> colours_{};  // the shown screen's palette as RGBA
+  std::vector<uint32_t> rgba_;            // the shown screen in those colours
 
   std::size_t next_shot_ = 0;
   double origin_ms_ = 0;      // host time at power-on

@@ -1,11 +1,12 @@
 // What the page costs and how it shows the screen: a still screen that the page leaves alone,
+// the canvas pixel for pixel the machine's screen,
 // a tab that stays responsive at the fastest settings, the picture scaled to the room, and the
 // page in a frame of another page.
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
 import { after, before, describe, test } from 'node:test';
 
-import { endedState, openBrowser, reachEmulated } from './browser.mjs';
+import { endedState, keptShots, openBrowser, reachEmulated } from './browser.mjs';
 
 let browser;
 before(async () => { browser = await openBrowser(); });
@@ -88,6 +89,41 @@ function checkPlacement(p, label) {
     assert.equal(p.backing[0] / width, Math.max(1, Math.round(p.box.w * p.ratio / width)), `${label}: the nearest multiple`);
   }
 }
+
+describe('the canvas shows the machine\'s screen', () => {
+  test('drawn a band of changed rows at a time, every pixel is the kept screen\'s through its palette', async () => {
+    // The lens moves over the picture (bands of rows change), then the dialog is drawn over it and
+    // the screen stays still from then on.
+    const script = 'wait 2.5\ntap escape\nwait 10';
+    const page = await browser.open(`screenshot-at=3.5&script=${encodeURIComponent(script)}`);
+    const [shot] = await keptShots(page, 1);
+    await reachEmulated(page, 4);
+    const result = await page.evaluate((shot) => {
+      const canvas = document.getElementById('loupe-canvas');
+      const kx = canvas.width / shot.width, ky = canvas.height / shot.height;
+      const drawn = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let wrong = 0, first = null;
+      for (let y = 0; y < canvas.height; ++y) {
+        for (let x = 0; x < canvas.width; ++x) {
+          const index = shot.pixels[Math.floor(y / ky) * shot.width + Math.floor(x / kx)];
+          const at = (y * canvas.width + x) * 4;
+          for (let c = 0; c < 3; ++c) {
+            if (drawn[at + c] !== shot.palette[index * 3 + c]) {
+              ++wrong;
+              if (first === null) first = { x, y, drawn: Array.from(drawn.slice(at, at + 4)), index };
+              break;
+            }
+          }
+        }
+      }
+      return { kx, ky, wrong, first, shown: window.loupe.framesShown };
+    }, shot);
+    assert.ok(Number.isInteger(result.kx) && Number.isInteger(result.ky), `whole multiples ${result.kx} x ${result.ky}`);
+    assert.ok(result.shown > 20, `${result.shown} screens drawn`);
+    assert.deepEqual({ wrong: result.wrong, first: result.first }, { wrong: 0, first: null });
+    await page.close();
+  });
+});
 
 describe('the picture scaled to the room', () => {
   // Window size, device pixel ratio, whether the picture is a sharp whole multiple there.
