@@ -139,8 +139,8 @@ int main(int argc, char** argv) {
     early = false;
   }
   if (frontend && frontend->display_lost()) {
-    // Every output is finished and the window's thread has ended; the display libraries' exit
-    // handlers would wait for ever on the broken connection.
+    // Every output is finished. The display libraries' exit handlers would wait for ever on the
+    // broken connection (or beside a window's thread left waiting on a display that never answered).
     std::fflush(nullptr);
     std::_Exit(status);
   }
