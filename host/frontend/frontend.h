@@ -19,6 +19,13 @@ enum class FrameResult {
 class Frontend {
  public:
   virtual ~Frontend() = default;
+  // A window may still be opening while the machine already runs (its screens are kept and the
+  // newest shown once it is there): whether the opening is still under way, and, waiting for its
+  // end, whether the window opened (false with the reason, for standard error).
+  virtual bool opening() const { return false; }
+  virtual bool opened([[maybe_unused]] std::string& why_not) { return true; }
+  // The run is allowed: an opening window may appear from now on.
+  virtual void show_window() {}
   // The machine is on and the program is about to start.
   virtual void start() = 0;
   // A retrace began: show the screen (host/screen/screen_image.h), turn host keys and mouse into the
@@ -36,8 +43,9 @@ class Frontend {
   // Why frame() asked for a power-off that the user did not ask for (the display was lost), for
   // standard error; empty for a power-off the user asked for.
   virtual std::string power_off_reason() const { return {}; }
-  // Whether the connection to the host's display broke: the display libraries' exit handlers
-  // would wait on it for ever, so the process ends without them once the run is over.
+  // Whether the connection to the host's display broke, or a display that never answered was
+  // left opening at a stop signal: the display libraries' exit handlers would wait on it for
+  // ever, so the process ends without them once the run is over.
   virtual bool display_lost() const { return false; }
   // The run is over (the program returned, a timeout, a script's quit, a power-off): close.
   virtual void stop() = 0;

@@ -131,8 +131,35 @@ void Run::wake_for_script() {
   pc::wake_at(next == ~uint64_t{0} ? pc::NO_WAKE : next);
 }
 
+bool Run::may_start_before_window(const Options& options, bool has_script) {
+  return !has_script && options.real_time.value_or(true) && options.record.empty() && !options.verbose;
+}
+
+void Run::settle_window(bool wait) {
+  if (window_known_ || (!wait && frontend_->opening())) return;
+  window_known_ = true;
+  if (std::string why; !frontend_->opened(why)) {
+    window_error_ = why.empty() ? "the window could not be opened" : why;
+#ifndef __EMSCRIPTEN__
+    throw WindowFailed{};
+#endif
+  }
+  let_effects_out();
+}
+
+void Run::let_effects_out() {
+  window_known_ = true;
+  if (window_opened_hook_) window_opened_hook_();
+  // What the program wrote meanwhile was kept back.
+  std::fputs(pc::stdout_text().c_str(), stdout);
+  std::fflush(stdout);
+  pc::set_stdout_echo(true);
+}
+
 int Run::execute(const std::function<int()>& program) {
   pc::power_on(options_.profile);
+  window_known_ = frontend_ == nullptr || !frontend_->opening();
+  if (!window_known_) pc::set_stdout_echo(false);
   if (!options_.record.empty()) {
     std::string error;
     recorder_ = make_recorder(options_.record);
@@ -164,6 +191,12 @@ int Run::execute(const std::function<int()>& program) {
     // its memory goes back as a DOS program's does at its end.
     pc::release_program_memory();
     return cut.exit_status;
+  } catch (const WindowFailed&) {
+    // Nothing of the run went out; its machine is left as a cut-off run leaves it.
+    finished_ = true;
+    pc::release_program_memory();
+    pc::set_stdout_echo(true);
+    return EXIT_ENDED;
   }
 #else
   const int status = program();
@@ -176,6 +209,19 @@ void Run::on_frame() {
   in_frame_ = true;
   const auto hook_start = StatusLine::Clock::now();
   const uint64_t now = pc::now_ns();
+  if (!window_known_) {
+    // Before anything of this retrace leaves the process, the window's fate is waited for.
+    const auto& at = options_.screenshots_at;
+    const bool screenshot_due = next_timed_screenshot_ < at.size() &&
+                                now >= static_cast<uint64_t>(std::llround(at[next_timed_screenshot_].seconds * 1e9));
+    if (stop_signal() != 0 && frontend_->opening()) {
+      // A display that does not answer would hold the power-off for ever: the run ends now, as
+      // the window's, without it.
+      let_effects_out();
+    } else {
+      settle_window(screenshot_due || stop_signal() != 0 || (timeout_ns_ && now >= *timeout_ns_));
+    }
+  }
   if (script_) {
     script_->run_until(now, ScriptMoment::retrace);
     wake_for_script();
@@ -193,6 +239,7 @@ void Run::on_frame() {
   }
   if (status_) status_->frame();
   if (frontend_ && frontend_->frame() == FrameResult::power_off) {
+    settle_window(true);
     if (const std::string why = frontend_->power_off_reason(); !why.empty()) {
       std::fprintf(stderr, "loupe: %s: the machine is powered off at %.3f s of emulated time\n", why.c_str(),
                    static_cast<double>(now) / 1e9);
@@ -235,6 +282,7 @@ void Run::note_recording_limit() {
 
 int Run::finish(const RunEnd& end) {
   if (finished_) return end.exit_status;
+  settle_window(true);
   finished_ = true;
   if (end.reason == "ended" && end.exit_status == EXIT_COULD_NOT_START) tell_stopped_start(options_);
   // Inside the hook the hook itself is running: leave it in place (it does nothing now).

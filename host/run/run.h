@@ -40,7 +40,22 @@ class Run {
 
   // Powers the machine on, runs `program` (which returns its exit status) and saves what the
   // options ask for; returns the process's exit status.
+  //
+  // The frontend's window may still be opening: the machine then runs at once, as the window's
+  // run, and each effect outside the process (standard output, a screenshot, the state dump, the
+  // run's end and its messages) first waits for the window's fate. A window that fails ends the
+  // run there without a trace, and window_failed() says so: the caller runs again without it.
   int execute(const std::function<int()>& program);
+
+  // Whether a run with these options may start before its window is open: one in real time
+  // whose outputs all come late. A script's input, a recording and the status line (--verbose)
+  // start with the machine's time.
+  static bool may_start_before_window(const Options& options, bool has_script);
+  // Called once the opening window is known to be there, before any effect of the run.
+  void when_window_opened(std::function<void()> hook) { window_opened_hook_ = std::move(hook); }
+  bool window_failed() const { return !window_error_.empty(); }
+  // Why the window could not be opened, for standard error.
+  const std::string& window_error() const { return window_error_; }
 
  private:
   void on_frame();
@@ -49,6 +64,12 @@ class Run {
   void note_recording_limit();
   int finish(const RunEnd& end);
   [[noreturn]] void end_now(const RunEnd& end);
+  // Learns the fate of a window still opening: at once when `wait`, else only if it is known
+  // already. A window that failed cuts the run off (WindowFailed).
+  void settle_window(bool wait);
+  struct WindowFailed {};
+  // The run's effects go out from here on (what the program wrote meanwhile first).
+  void let_effects_out();
   // What end_now throws through the program, with the status finish() gave.
   struct CutOff {
     int exit_status;
@@ -67,6 +88,9 @@ class Run {
   bool limit_noted_ = false;
   bool finished_ = false;
   bool in_frame_ = false;
+  bool window_known_ = true;
+  std::function<void()> window_opened_hook_;
+  std::string window_error_;
 };
 
 }  // namespace host

@@ -65,17 +65,54 @@ SdlFrontend::SdlFrontend() = default;
 SdlFrontend::~SdlFrontend() { stop(); }
 
 bool SdlFrontend::open(const Settings& settings, std::string& error) {
+  start_opening(settings);
+  show_window();
+  return opened(error);
+}
+
+void SdlFrontend::start_opening(const Settings& settings) {
   stop();
   settings_ = settings;
   stopping_ = false;
   window_gone_ = false;
-  std::promise<std::string> opened;
-  std::future<std::string> outcome = opened.get_future();
-  thread_ = std::thread([this, opened = std::move(opened)]() mutable { run_window(settings_.window, opened); });
-  error = outcome.get();
-  if (error.empty()) return true;
-  thread_.join();
+  show_window_ = false;
+  opening_ = true;
+  open_error_.clear();
+  thread_ = std::thread([this] { run_window(settings_.window); });
+}
+
+void SdlFrontend::show_window() {
+  {
+    std::lock_guard lock(mutex_);
+    show_window_ = true;
+  }
+  opening_ended_.notify_all();
+}
+
+bool SdlFrontend::opening() const {
+  std::lock_guard lock(mutex_);
+  return opening_;
+}
+
+bool SdlFrontend::opened(std::string& why_not) {
+  {
+    std::unique_lock lock(mutex_);
+    opening_ended_.wait(lock, [this] { return !opening_; });
+    if (open_error_.empty()) return true;
+    // SDL's invisible drivers (a display that cannot be reached) say "no display ..." themselves.
+    why_not = open_error_.rfind("no display", 0) == 0 ? open_error_ : "cannot open the window: " + open_error_;
+  }
+  if (thread_.joinable()) thread_.join();
   return false;
+}
+
+void SdlFrontend::end_opening(const std::string& error) {
+  {
+    std::lock_guard lock(mutex_);
+    opening_ = false;
+    open_error_ = error;
+  }
+  opening_ended_.notify_all();
 }
 
 void SdlFrontend::post(HostInput input) {
@@ -86,7 +123,7 @@ void SdlFrontend::post(HostInput input) {
   input_ready_.notify_one();
 }
 
-void SdlFrontend::run_window(const WindowSettings& settings, std::promise<std::string>& opened) {
+void SdlFrontend::run_window(const WindowSettings& settings) {
   using Kind = HostInput::Kind;
   WindowInput input;
   input.key = [this](int code, bool down) { post({Kind::key, code, down ? 1 : 0}); };
@@ -97,10 +134,25 @@ void SdlFrontend::run_window(const WindowSettings& settings, std::promise<std::s
   input.close = [this] { post({Kind::close}); };
   input.quit = [this] { post({Kind::quit}); };
 
-  SdlWindow window;
+  // SDL's start (loading it, the display's connection) is most of the opening and shows nothing,
+  // so it does not wait for the run to be allowed.
   std::string error;
+  if (!start_sdl_video(settings.visible_only, error)) {
+    end_opening(error.empty() ? "SDL's video could not be started" : error);
+    return;
+  }
+  {
+    std::unique_lock lock(mutex_);
+    opening_ended_.wait(lock, [this] { return show_window_ || stopping_; });
+    if (stopping_) {
+      lock.unlock();
+      end_opening("the run ended before its window opened");
+      return;
+    }
+  }
+  SdlWindow window;
   const bool ok = window.open(settings, std::move(input), error);
-  opened.set_value(ok ? std::string() : (error.empty() ? "the window could not be made" : error));
+  end_opening(ok ? std::string() : (error.empty() ? "the window could not be made" : error));
   if (!ok) return;
 
   while (true) {
@@ -455,7 +507,7 @@ FrameResult SdlFrontend::frame() {
   return FrameResult::carry_on;
 }
 
-bool SdlFrontend::display_lost() const { return display_fault() == DisplayFault::lost; }
+bool SdlFrontend::display_lost() const { return left_opening_ || display_fault() == DisplayFault::lost; }
 
 void SdlFrontend::hold_last_screen() {
   {
@@ -509,7 +561,16 @@ void SdlFrontend::stop() {
   }
   wake_.notify_one();
   looped_.notify_all();
-  if (thread_.joinable()) thread_.join();
+  opening_ended_.notify_all();
+  if (!thread_.joinable()) return;
+  if (opening() && stop_signal() != 0) {
+    // Stopped by a signal while the display has not yet answered the opening: the thread is
+    // left where it waits, and the process ends without it (display_lost()).
+    left_opening_ = true;
+    thread_.detach();
+    return;
+  }
+  thread_.join();
 }
 
 void SdlFrontend::take_screenshot(const ScreenImage& image) {
@@ -544,11 +605,15 @@ SdlFrontend::Settings sdl_frontend_settings(const Options& options) {
 }
 
 std::unique_ptr<Frontend> open_sdl_frontend(const Options& options, std::string& why_not) {
+  auto frontend = start_sdl_frontend(options);
+  frontend->show_window();
+  if (!frontend->opened(why_not)) return nullptr;
+  return frontend;
+}
+
+std::unique_ptr<SdlFrontend> start_sdl_frontend(const Options& options) {
   auto frontend = std::make_unique<SdlFrontend>();
-  if (!frontend->open(sdl_frontend_settings(options), why_not)) {
-    if (why_not.rfind("no display", 0) != 0) why_not = "cannot open the window: " + why_not;
-    return nullptr;
-  }
+  frontend->start_opening(sdl_frontend_settings(options));
   return frontend;
 }
 

@@ -6,7 +6,9 @@
 // it and takes the input it gathered, both under a lock held for moments, so however slow the
 // host's display is, it never holds up the emulated machine. Nothing on the window's thread
 // touches the machine. A screen, palette and cursor unchanged since the last one are not handed
-// over at all, so a still picture costs the host next to nothing.
+// over at all, so a still picture costs the host next to nothing. The window's thread also opens
+// it, and the machine may run meanwhile: the screens handed over before the window is there wait
+// in the same place, and the newest is presented as soon as it is.
 //
 // Quick presses of keys and buttons are held for the program's poll (host/frontend/held_keys.h). Closing the window
 // the first time is the user asking the program to end: the frontend types Escape, which is how
@@ -55,6 +57,14 @@ class SdlFrontend final : public Frontend {
 
   // Opens the window on its thread; false with the reason when there is no display or SDL fails.
   bool open(const Settings& settings, std::string& error);
+  // Starts the opening on the window's thread and returns at once: SDL is loaded and its video
+  // started meanwhile, but the window itself is made only after show_window(), so that a run
+  // refused by its command line never shows one. A stop() before it ends the opening there.
+  void start_opening(const Settings& settings);
+  void show_window() override;
+
+  bool opening() const override;
+  bool opened(std::string& why_not) override;
 
   void start() override;
   FrameResult frame() override;
@@ -95,7 +105,9 @@ class SdlFrontend final : public Frontend {
     int a = 0, b = 0;
   };
 
-  void run_window(const WindowSettings& settings, std::promise<std::string>& opened);
+  void run_window(const WindowSettings& settings);
+  // The opening's end: the window is there (`error` empty) or it could not be made.
+  void end_opening(const std::string& error);
   void post(HostInput input);
   // Hands the gathered input on (in a pause only the hotkeys; the rest waits); false when the
   // machine is to be powered off.
@@ -116,7 +128,7 @@ class SdlFrontend final : public Frontend {
   std::thread thread_;
 
   // Shared with the window's thread, under `mutex_`.
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable wake_;    // a new screen, a task, or the end
   std::condition_variable looped_;  // the window went once round its loop
   std::optional<ScreenImage> next_screen_;
@@ -128,6 +140,11 @@ class SdlFrontend final : public Frontend {
   bool pause_requested_ = false;  // the pause hotkey's state
   bool holding_ = false;          // the machine's thread waits in the pause
   bool window_gone_ = false;      // the display or the window failed: the window's thread ended
+  bool show_window_ = false;      // the window may be made once SDL's video is up
+  bool opening_ = false;          // the window's thread is still opening it
+  std::string open_error_;        // why it could not be opened (empty: it is open)
+  std::condition_variable opening_ended_;
+  bool left_opening_ = false;     // stop() left the thread waiting for the display to answer
 
   // The machine's thread only.
   unsigned close_requests_ = 0;
@@ -162,5 +179,8 @@ SdlFrontend::Settings sdl_frontend_settings(const Options& options);
 
 // Opens the window frontend for a run; null with the reason when it cannot.
 std::unique_ptr<Frontend> open_sdl_frontend(const Options& options, std::string& why_not);
+// Starts opening the window frontend for a run (SdlFrontend::start_opening); whether it opened is
+// known from opened(), whose reason for a failure is worded as open_sdl_frontend's.
+std::unique_ptr<SdlFrontend> start_sdl_frontend(const Options& options);
 
 }  // namespace host

@@ -3,6 +3,9 @@
 #include "host/window/sdl_library.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 
 namespace host {
 
@@ -19,8 +22,9 @@ struct Loaded {
 Loaded load() {
   Loaded loaded;
   // Global, so that its own libraries (libX11 among them) are found by the display's fault
-  // handling as well.
-  void* const handle = ::dlopen(SDL_SONAME, RTLD_NOW | RTLD_GLOBAL);
+  // handling as well. Bound lazily, as a program linked with it is: its fifty-odd libraries'
+  // symbols are looked up as they are first called, not all before the window can open.
+  void* const handle = ::dlopen(SDL_SONAME, RTLD_LAZY | RTLD_GLOBAL);
   if (handle == nullptr) {
     const char* why = ::dlerror();
     loaded.error = std::string("SDL2's ") + SDL_SONAME + " could not be loaded (" + (why ? why : "no reason given") +
@@ -45,6 +49,16 @@ const Loaded& loaded() {
 }
 
 }  // namespace
+
+void prepare_sdl_environment() {
+  ::setenv("XCOMPOSEFILE", "/dev/null", 0);
+  if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS"); bus && *bus) return;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+    struct stat socket_file {};
+    if (::stat((std::string(runtime) + "/bus").c_str(), &socket_file) == 0 && S_ISSOCK(socket_file.st_mode)) return;
+  }
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
 
 const SdlLibrary* load_sdl_library(std::string& error) {
   const Loaded& library = loaded();

@@ -34,6 +34,18 @@ struct SdlLibrary {
 // the rest of the run; null when it cannot be loaded, with the reason in `error`.
 const SdlLibrary* load_sdl_library(std::string& error);
 
+// Settles what SDL and Xlib read from the environment before the window's thread starts (setenv
+// is safe only while the process has one thread), to leave out work of their start that the
+// window has no use for: it takes keys as scancodes and no text.
+// - Xlib's input method reads the locale's Compose table (thousands of lines, a character at a
+//   time, each read locked once the process has a second thread: some 10 ms of the opening).
+//   Without XCOMPOSEFILE it is given an empty one; the keys' scancodes are the same.
+// - Where no D-Bus session bus is named and none is at its standard place ($XDG_RUNTIME_DIR/bus),
+//   SDL is told there is none: it would run dbus-launch to make one (and may leave its daemon
+//   behind), for a bus on which nothing the window asks for (the screen saver's inhibition, an
+//   input method) is to be found; the screen saver is still held off through the X server.
+void prepare_sdl_environment();
+
 // The library loaded by load_sdl_library (called only once that succeeded: the window calls
 // into SDL only after its open has loaded it).
 const SdlLibrary& sdl();

@@ -450,10 +450,7 @@ struct SdlWindow::State {
 SdlWindow::SdlWindow() = default;
 SdlWindow::~SdlWindow() = default;
 
-bool SdlWindow::open(const WindowSettings& settings, WindowInput input, std::string& error) {
-  auto state = std::make_unique<State>();
-  state->settings = settings;
-  state->input = std::move(input);
+bool start_sdl_video(bool visible_only, std::string& error) {
   if (!load_sdl_library(error)) return false;
 
   // Presenting must never wait for the host display.
@@ -475,16 +472,27 @@ bool SdlWindow::open(const WindowSettings& settings, WindowInput input, std::str
   }
   if (!sdl().SDL_WasInit(SDL_INIT_VIDEO) && sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = sdl().SDL_GetError();
+    // The thread that tried may end now: SDL's data for it (the error's text) goes with it.
+    sdl().SDL_TLSCleanup();
     return false;
   }
-  if (settings.visible_only) {
+  if (visible_only) {
     const char* in_use = sdl().SDL_GetCurrentVideoDriver();
     if (in_use && (::strcasecmp(in_use, "offscreen") == 0 || ::strcasecmp(in_use, "dummy") == 0)) {
       error = std::string("no display (SDL found only its ") + in_use + " video driver)";
       sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      sdl().SDL_TLSCleanup();
       return false;
     }
   }
+  return true;
+}
+
+bool SdlWindow::open(const WindowSettings& settings, WindowInput input, std::string& error) {
+  auto state = std::make_unique<State>();
+  state->settings = settings;
+  state->input = std::move(input);
+  if (!start_sdl_video(settings.visible_only, error)) return false;
 
   unsigned scale = settings.scale;
   SDL_Rect usable{0, 0, BASE_WIDTH, BASE_HEIGHT + DECORATION_MARGIN};

@@ -48,6 +48,10 @@ struct WindowInput {
   std::function<void()> quit;                     // Ctrl+C or SIGTERM: end now
 };
 
+// Loads SDL and starts its video (the display's connection), as a window's opening does first;
+// false with the reason as for SdlWindow::open. The window opened after it finds it started.
+bool start_sdl_video(bool visible_only, std::string& error);
+
 class SdlWindow {
  public:
   SdlWindow();

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/capture/png_writer.h"
+#include "tests/host/answerless_display.h"
 #include "tests/host/gif_decode.h"
 #include "tests/host/loupe_binary.h"
 #include "tests/host/video_decode.h"
@@ -40,7 +42,7 @@ using loupe_binary::loupe;
 // The demonstration to its end: the dialog, then yes.
 const std::string TO_THE_END = "wait 3\ntap esc\nwait 1\ntap y";
 
-enum class StandardOutput { to_null, closed, unread_pipe };
+enum class StandardOutput { to_null, closed, unread_pipe, to_file };
 
 class CutOff : public ::testing::Test {
  protected:
@@ -50,8 +52,9 @@ class CutOff : public ::testing::Test {
 
   std::string file(const std::string& name) const { return scratch_.file(name); }
   std::vector<std::string> names() const { return scratch_.names(); }
-  std::string log() const {
-    std::ifstream in(file("log.txt"));
+  std::string log() const { return contents(file("log.txt")); }
+  static std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
@@ -71,6 +74,10 @@ class CutOff : public ::testing::Test {
     posix_spawn_file_actions_addopen(&actions, 2, log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int channel[2] = {-1, -1};
     if (out == StandardOutput::to_null) posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const std::string stdout_path = file("stdout.txt");
+    if (out == StandardOutput::to_file) {
+      posix_spawn_file_actions_addopen(&actions, 1, stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     if (out == StandardOutput::closed) posix_spawn_file_actions_addclose(&actions, 1);
     if (out == StandardOutput::unread_pipe) {
       // The reader is gone before the run writes anything: every write meets a broken pipe.
@@ -246,7 +253,7 @@ class OwnXServer {
     if (pid_ == 0) {
       close(channel[0]);
       const std::string fd = std::to_string(channel[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
              static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -333,3 +340,140 @@ TEST_F(CutOff, ADisplayThatDiesOrAWindowDestroyedPowersTheMachineOffWithEveryOut
 }
 
 }  // namespace
+
+namespace {
+
+// The exit status of a run that should end by itself within `limit`; -1 (and the run killed)
+// when it does not.
+int wait_at_most(pid_t pid, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int raw = 0;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (waitpid(pid, &raw, WNOHANG) == pid) return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &raw, 0);
+  return -1;
+}
+
+// The files that appear in a folder under their own names (an output's temporaries are hidden),
+// in the order they appear, from the watch's start to the call.
+class FolderEvents {
+ public:
+  explicit FolderEvents(const std::string& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (fd_ >= 0) inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MOVED_TO);
+  }
+  ~FolderEvents() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FolderEvents(const FolderEvents&) = delete;
+  FolderEvents& operator=(const FolderEvents&) = delete;
+
+  std::vector<std::string> outputs_made() const {
+    std::vector<std::string> made;
+    alignas(inotify_event) char buffer[4096];
+    ssize_t length = 0;
+    while ((length = read(fd_, buffer, sizeof buffer)) > 0) {
+      for (ssize_t at = 0; at < length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        const std::string name = event->len > 0 ? event->name : "";
+        if (!name.empty() && name[0] != '.' && name != "log.txt" && name != "stdout.txt") made.push_back(name);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return made;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+// The machine runs while the window opens. A window that then fails leaves nothing of that run:
+// what the run writes (standard output, a timed screenshot, a script's screenshot, a recording,
+// the dump) and its status are those of the same run asked for headless, and standard error
+// only adds why the window did not open.
+TEST_F(CutOff, AWindowThatFailsToOpenLeavesNoTraceOfItsRun) {
+  // "@/" stands for the test's folder.
+  const struct {
+    std::string what;
+    std::vector<std::string> arguments;
+  } cases[] = {
+      {"a run with a timed screenshot", {"--timeout", "1", "--screenshot-at", "0.05:@/shot.png"}},
+      {"a scripted, recorded run",
+       {"--timeout", "1", "--script-text", "wait 0.1\nscreenshot @/shot.png", "--record", "@/run.gif"}},
+      // The program stops at once, long before the window's fate is known.
+      {"a start-up that stops", {"--data-dir", "@/"}},
+  };
+  const auto outputs = [&] {
+    std::vector<std::string> found;
+    for (const std::string& name : names()) {
+      if (name != "log.txt") found.push_back(name + ": " + contents(file(name)));
+    }
+    return found;
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.end(), {"--dump-state", "@/state.json", "--screenshot", "@/end.png"});
+    for (std::string& word : arguments) {
+      if (const std::size_t at = word.find("@/"); at != std::string::npos) word.replace(at, 1, scratch_.path().string());
+    }
+
+    // Each output is made once, by the run that the user sees.
+    FolderEvents reference_made(scratch_.path().string());
+    const pid_t reference = spawn(arguments, StandardOutput::to_file);
+    ASSERT_GT(reference, 0);
+    const int reference_status = wait_at_most(reference, std::chrono::seconds(60));
+    const std::string reference_log = log();
+    const std::vector<std::string> reference_outputs = outputs();
+    const std::vector<std::string> reference_events = reference_made.outputs_made();
+    ASSERT_GE(reference_outputs.size(), 3u) << c.what << ": " << reference_log;
+    ASSERT_FALSE(reference_events.empty()) << c.what;
+    for (const std::string& name : names()) fs::remove(file(name));
+
+    // The display takes the connection and drops it after the machine has run for a while.
+    loupe_test::AnswerlessDisplay display(std::chrono::milliseconds(400));
+    ASSERT_FALSE(display.name().empty());
+    FolderEvents trial_made(scratch_.path().string());
+    const pid_t trial = spawn(arguments, StandardOutput::to_file, display.name());
+    ASSERT_GT(trial, 0);
+    EXPECT_TRUE(display.wait_for_client(std::chrono::seconds(20))) << c.what;
+    EXPECT_EQ(wait_at_most(trial, std::chrono::seconds(60)), reference_status) << c.what << ": " << log();
+    const std::string said = log();
+    const std::size_t headless = said.find("; running headless\n");
+    ASSERT_NE(headless, std::string::npos) << c.what << ": " << said;
+    EXPECT_EQ(said.substr(headless + 19), reference_log) << c.what;
+    EXPECT_EQ(outputs(), reference_outputs) << c.what;
+    EXPECT_EQ(trial_made.outputs_made(), reference_events) << c.what;
+    for (const std::string& name : names()) fs::remove(file(name));
+  }
+}
+
+// Ctrl+C or SIGTERM while the display has not yet answered the window's opening powers the
+// machine off at once, with every output complete, as at any other moment of a run.
+TEST_F(CutOff, AStopSignalWhileTheWindowIsStillOpeningPowersTheMachineOff) {
+  for (const auto& [signal, name] : {std::pair{SIGINT, "SIGINT"}, std::pair{SIGTERM, "SIGTERM"}}) {
+    loupe_test::AnswerlessDisplay display;
+    ASSERT_FALSE(display.name().empty());
+    const std::string png = file("end.png"), json = file("state.json");
+    const pid_t pid = spawn({"--screenshot", png, "--dump-state", json}, StandardOutput::to_null, display.name());
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(display.wait_for_client(std::chrono::seconds(20))) << name;
+    // The machine runs meanwhile: a few of its retraces.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(pid, signal);
+    EXPECT_EQ(wait_at_most(pid, std::chrono::seconds(20)), 0) << name << ": " << log();
+    EXPECT_NE(log().find(std::string("loupe: ") + name + ": the machine is powered off at"), std::string::npos)
+        << log();
+    host::ScreenImage image;
+    std::string error;
+    EXPECT_TRUE(host::read_indexed_png(png, image, error)) << name << ": " << error;
+    const nlohmann::json state = read_json(json);
+    ASSERT_FALSE(state.is_discarded()) << name;
+    EXPECT_EQ(state["exit_reason"], "power_off");
+    EXPECT_EQ(names(), (std::vector<std::string>{"end.png", "log.txt", "state.json"})) << name;
+    for (const auto& path : {png, json}) fs::remove(path);
+  }
+}
