@@ -5,7 +5,8 @@
 // A copy of rows that lie in L2 is bound by its stores, one per cache line stored to. With byte
 // masks (AVX-512BW) a row's partial first and last lines take one masked store each, so a row
 // costs exactly the lines it covers; without them, the first and last vectors are unaligned and
-// overlap the aligned ones, each touching two lines.
+// overlap the aligned ones, each touching two lines. With byte permutes (AVX-512VBMI) the loads
+// are aligned too, where the strides keep every row at the same place in its lines as the first.
 #include "platform/memory.h"
 
 #include <cstring>
@@ -76,6 +77,102 @@ __attribute__((target("avx512f,avx512bw"))) void copy_rows_masked(uint8_t* to, s
   }
 }
 
+// Rows whose source and destination lie at different places within their 64-byte lines, in
+// lines of at least three: every unaligned load of such a row would straddle two source lines,
+// which costs as much again as the load. Instead each source line is loaded once, aligned, and
+// each line stored is put together from two neighbouring source lines by a byte permute. Only the
+// source lines at a row's ends are masked, so that no load reaches outside the row.
+struct ShiftedRow {
+  std::size_t lead;         // where the row starts in its first destination line
+  std::size_t lines;        // destination lines the row covers, at least 3
+  std::size_t from_offset;  // from the row's first byte back to the source line loaded first
+  __mmask64 first, last;    // the row's bytes in its first and last destination lines
+  // The row's bytes in source lines 0, 1, lines - 1 and lines (counted from the line loaded first).
+  __mmask64 source_0, source_1, source_end_0, source_end_1;
+  __m512i index;            // byte k of a destination line: byte shift + k of two source lines
+};
+
+// The row's bytes [low, high) within the 64-byte line at byte `at`, as a mask.
+inline __mmask64 bytes_in_line(std::size_t low, std::size_t high, std::size_t at) {
+  if (high <= at || low >= at + 64) return 0;
+  const std::size_t begin = low > at ? low - at : 0;
+  const std::size_t end = high < at + 64 ? high - at : 64;
+  return (~uint64_t{0} >> (64 - (end - begin))) << begin;
+}
+
+// Whether a row from `from` to `to` of `width` bytes goes through the permuting copy, and its plan.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline bool plan_shifted_row(
+    uint8_t* to, const uint8_t* from, std::size_t width, ShiftedRow& row) {
+  const std::size_t lead = reinterpret_cast<uintptr_t>(to) & 63;
+  const std::size_t end = lead + width;
+  const std::size_t from_lead = reinterpret_cast<uintptr_t>(from) & 63;
+  if (end <= 128 || from_lead == lead) return false;  // short rows, and loads that are aligned anyway
+  // Destination byte k of line j comes from source byte shift + k of lines j and j + 1, counted
+  // from the source line that holds the row's first byte, or from the one before it.
+  const std::size_t low = from_lead >= lead ? from_lead : from_lead + 64;  // the row's first byte
+  const std::size_t shift = low - lead;
+  const std::size_t high = low + width;
+  row.lead = lead;
+  row.lines = (end + 63) / 64;
+  row.from_offset = low;
+  row.first = ~uint64_t{0} << lead;
+  row.last = ~uint64_t{0} >> (64 * row.lines - end);
+  row.source_0 = bytes_in_line(low, high, 0);
+  row.source_1 = bytes_in_line(low, high, 64);
+  row.source_end_0 = bytes_in_line(low, high, 64 * (row.lines - 1));
+  row.source_end_1 = bytes_in_line(low, high, 64 * row.lines);
+  const __m512i bytes = _mm512_set_epi8(63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46,
+                                        45, 44, 43, 42, 41, 40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28,
+                                        27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10,
+                                        9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  row.index = _mm512_add_epi8(bytes, _mm512_set1_epi8(static_cast<char>(shift)));
+  return true;
+}
+
+// One row by its plan. The source lines between the ends lie wholly inside the row.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline void copy_shifted_row(
+    const ShiftedRow& row, uint8_t* to, const uint8_t* from) {
+  uint8_t* const block = to - row.lead;
+  const uint8_t* const line = from - row.from_offset;
+  const std::size_t last = row.lines - 1;
+  __m512i a = _mm512_maskz_loadu_epi8(row.source_0, line);
+  __m512i b = _mm512_maskz_loadu_epi8(row.source_1, line + 64);
+  _mm512_mask_storeu_epi8(block, row.first, _mm512_permutex2var_epi8(a, row.index, b));
+  std::size_t j = 1;  // the destination line stored next, from source lines j and j + 1
+  for (; j + 2 < last; j += 2) {
+    const __m512i c = _mm512_load_si512(line + 64 * (j + 1));
+    const __m512i d = _mm512_load_si512(line + 64 * (j + 2));
+    _mm512_store_si512(block + 64 * j, _mm512_permutex2var_epi8(b, row.index, c));
+    _mm512_store_si512(block + 64 * (j + 1), _mm512_permutex2var_epi8(c, row.index, d));
+    b = d;
+  }
+  if (j + 1 < last) {
+    const __m512i c = _mm512_load_si512(line + 64 * (j + 1));
+    _mm512_store_si512(block + 64 * j, _mm512_permutex2var_epi8(b, row.index, c));
+    b = c;
+    ++j;
+  }
+  // Here j is last - 1 and b holds source line j.
+  const __m512i c = _mm512_maskz_loadu_epi8(row.source_end_0, line + 64 * last);
+  _mm512_store_si512(block + 64 * j, _mm512_permutex2var_epi8(b, row.index, c));
+  const __m512i d = _mm512_maskz_loadu_epi8(row.source_end_1, line + 64 * row.lines);
+  _mm512_mask_storeu_epi8(block + 64 * last, row.last, _mm512_permutex2var_epi8(c, row.index, d));
+}
+
+// Rows through the permuting copy where it applies, else through the masked one. Only where both
+// strides are whole lines, so that every row has the first one's plan: planned row by row, the
+// copy loses more than the aligned loads win.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void copy_rows_permuted(
+    uint8_t* to, std::size_t to_stride, const uint8_t* from, std::size_t from_stride, std::size_t width,
+    std::size_t rows) {
+  ShiftedRow row;
+  if ((to_stride | from_stride) % 64 != 0 || !plan_shifted_row(to, from, width, row)) {
+    copy_rows_masked(to, to_stride, from, from_stride, width, rows);
+    return;
+  }
+  for (std::size_t r = 0; r < rows; ++r, to += to_stride, from += from_stride) copy_shifted_row(row, to, from);
+}
+
 __attribute__((target("avx512f"))) void copy_rows_512(uint8_t* to, std::size_t to_stride,
                                                       const uint8_t* from, std::size_t from_stride,
                                                       std::size_t width, std::size_t rows) {
@@ -102,6 +199,7 @@ struct WidestCopy {
 
 WidestCopy widest_copy() {
   __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw")) return {copy_rows_permuted, 1};
   if (__builtin_cpu_supports("avx512bw")) return {copy_rows_masked, 1};
   if (__builtin_cpu_supports("avx512f")) return {copy_rows_512, 128};
   if (__builtin_cpu_supports("avx2")) return {copy_rows_256, 64};

@@ -128,21 +128,38 @@ TEST(MemoryRows, ACopyOfRowsIsOneCopyPerRow) {
 }
 
 // Every row lands whole and alone, whatever the two sides' alignments: the copy's partial first
-// and last blocks store nothing before or after a row (the gap between rows keeps its bytes).
+// and last blocks store nothing before or after a row (the gap between rows keeps its bytes). The
+// strides of whole 64-byte lines take the rows of three lines and more through aligned loads; the
+// source ends with its last row, so that a load past it shows under the address sanitizer.
 TEST(MemoryRows, ACopyOfRowsStoresOnlyItsRowsAtEveryAlignment) {
-  pc::power_on(pc::Profile{});  // the free processor: one copy of all the rows
-  constexpr uint32_t ROWS = 3, STRIDE = 160;
-  std::vector<uint8_t> source(64 + STRIDE * ROWS);
-  for (uint32_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i * 29 + 1);
-  for (const uint32_t width : {1u, 2u, 33u, 63u, 64u, 65u, 100u, 127u, 128u, 129u, 150u}) {
-    for (uint32_t target_at = 0; target_at < 64; ++target_at) {
-      const uint32_t source_at = (target_at * 7 + width) % 64;
-      std::vector<uint8_t> expected(64 + STRIDE * ROWS + 64, 0xEE), copied(expected);
-      for (uint32_t r = 0; r < ROWS; ++r) {
-        std::copy_n(&source[source_at + r * STRIDE], width, &expected[target_at + r * STRIDE]);
+  pc::Profile free_processor;  // no time to charge: one copy of all the rows
+  free_processor.processor.clock_khz = 0;
+  pc::power_on(free_processor);
+  constexpr uint32_t ROWS = 3;
+  struct Case {
+    uint32_t stride;
+    std::vector<uint32_t> widths;
+  };
+  const Case cases[] = {
+      {160, {1, 2, 33, 63, 64, 65, 100, 127, 128, 129, 150}},
+      {640, {1, 64, 65, 127, 128, 129, 130, 191, 192, 193, 255, 256, 257, 320, 383, 384, 385, 610, 640}},
+  };
+  for (const Case& c : cases) {
+    for (const uint32_t width : c.widths) {
+      for (uint32_t target_at = 0; target_at < 64; ++target_at) {
+        const uint32_t shifted = (target_at * 7 + width) % 64;
+        for (const uint32_t source_at : {shifted, target_at, (target_at + 1) % 64, (target_at + 63) % 64}) {
+          std::vector<uint8_t> source(source_at + c.stride * (ROWS - 1) + width);
+          for (uint32_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i * 29 + 1);
+          std::vector<uint8_t> expected(64 + c.stride * ROWS + 64, 0xEE), copied(expected);
+          for (uint32_t r = 0; r < ROWS; ++r) {
+            std::copy_n(&source[source_at + r * c.stride], width, &expected[target_at + r * c.stride]);
+          }
+          pc::mem_copy_rows(&copied[target_at], c.stride, &source[source_at], c.stride, width, ROWS);
+          ASSERT_EQ(copied, expected) << "stride " << c.stride << " width " << width << " at " << target_at
+                                      << " from " << source_at;
+        }
       }
-      pc::mem_copy_rows(&copied[target_at], STRIDE, &source[source_at], STRIDE, width, ROWS);
-      ASSERT_EQ(copied, expected) << "width " << width << " at " << target_at << " from " << source_at;
     }
   }
 }
