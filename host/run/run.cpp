@@ -204,6 +204,12 @@ int Run::execute(const std::function<int()>& program) {
 #endif
 }
 
+bool Run::timed_screenshot_due(uint64_t now) const {
+  const auto& at = options_.screenshots_at;
+  return next_timed_screenshot_ < at.size() &&
+         now >= static_cast<uint64_t>(std::llround(at[next_timed_screenshot_].seconds * 1e9));
+}
+
 void Run::on_frame() {
   if (finished_) return;
   in_frame_ = true;
@@ -211,9 +217,7 @@ void Run::on_frame() {
   const uint64_t now = pc::now_ns();
   if (!window_known_) {
     // Before anything of this retrace leaves the process, the window's fate is waited for.
-    const auto& at = options_.screenshots_at;
-    const bool screenshot_due = next_timed_screenshot_ < at.size() &&
-                                now >= static_cast<uint64_t>(std::llround(at[next_timed_screenshot_].seconds * 1e9));
+    const bool screenshot_due = timed_screenshot_due(now);
     if (stop_signal() != 0 && frontend_->opening()) {
       // A display that does not answer would hold the power-off for ever: the run ends now, as
       // the window's, without it.
@@ -226,10 +230,8 @@ void Run::on_frame() {
     script_->run_until(now, ScriptMoment::retrace);
     wake_for_script();
   }
-  const auto& timed = options_.screenshots_at;
-  while (next_timed_screenshot_ < timed.size() &&
-         now >= static_cast<uint64_t>(std::llround(timed[next_timed_screenshot_].seconds * 1e9))) {
-    save_screenshot("--screenshot-at", timed[next_timed_screenshot_++].file, capture_screen());
+  while (timed_screenshot_due(now)) {
+    save_screenshot("--screenshot-at", options_.screenshots_at[next_timed_screenshot_++].file, capture_screen());
   }
   if (!options_.screenshot_last_graphics.empty() && pc::display_mode().graphics) last_graphics_ = capture_screen();
   if (recorder_ && recorder_->is_open() && !recorder_->limit_reached() &&

@@ -59,6 +59,8 @@ class Run {
 
  private:
   void on_frame();
+  // Whether the next --screenshot-at moment has come.
+  bool timed_screenshot_due(uint64_t now) const;
   void save_screenshot(const std::string& what, const std::string& path, const ScreenImage& image);
   void output_failed(const std::string& what, const std::string& path, const std::string& error);
   void note_recording_limit();

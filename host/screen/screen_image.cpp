@@ -2,11 +2,49 @@
 #include "host/screen/screen_image.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "host/screen/cp437_font.h"
 #include "platform/machine.h"
 
 namespace host {
+
+namespace {
+
+// Whether a row of `size` bytes at `a` and `b` is the same. In WebAssembly the C library's memcmp
+// goes byte by byte, which at every frame costs more than the rest of a still screen, so the page
+// compares eight bytes at a time.
+bool same_row(const uint8_t* a, const uint8_t* b, std::size_t size) {
+#ifdef __EMSCRIPTEN__
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t x = 0, y = 0;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < size; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+#else
+  return std::memcmp(a, b, size) == 0;
+#endif
+}
+
+}  // namespace
+
+RowBand changed_rows(const ScreenImage& image, const ScreenImage& shown) {
+  const std::size_t width = image.width;
+  const auto row_same = [&](int y) {
+    const std::size_t at = static_cast<std::size_t>(y) * width;
+    return same_row(image.pixels.data() + at, shown.pixels.data() + at, width);
+  };
+  RowBand band{0, image.height};
+  while (band.first < band.end && row_same(band.first)) ++band.first;
+  while (band.end > band.first && row_same(band.end - 1)) --band.end;
+  return band;
+}
 
 const std::array<std::array<uint8_t, 3>, 16> text_palette = {{
     {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},

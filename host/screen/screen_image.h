@@ -52,6 +52,15 @@ ScreenImage graphics_image(const uint8_t* vram, uint32_t vram_bytes, uint16_t wi
 ScreenImage text_image(const uint8_t* cells, uint16_t columns, uint16_t rows, int cursor_row,
                        int cursor_column, TextBlink blink = {});
 
+// The band of rows [first, end) in which `image` differs from `shown`, a screen of the same size
+// (first == end: none): the frontends redraw only that band of a picture whose size and palette
+// stayed.
+struct RowBand {
+  int first = 0;
+  int end = 0;
+};
+RowBand changed_rows(const ScreenImage& image, const ScreenImage& shown);
+
 // The emulated machine's screen now.
 ScreenImage capture_screen(TextBlink blink = {});
 

@@ -92,37 +92,6 @@ void listen(WebFrontend* frontend, bool on) {
   emscripten_set_visibilitychange_callback(user, true, on ? on_visibility : nullptr);
 }
 
-// Whether `size` bytes at `a` and `b` are the same, compared eight at a time: the C library's
-// memcmp goes byte by byte in WebAssembly, which at every frame costs more than the rest of a
-// still screen.
-bool same_bytes(const uint8_t* a, const uint8_t* b, std::size_t size) {
-  std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    uint64_t x = 0, y = 0;
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    if (x != y) return false;
-  }
-  for (; i < size; ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
-// The rows [first, end) of `image` that differ from `shown`, a screen of the same size and
-// palette (first == end: none).
-void changed_rows(const ScreenImage& image, const ScreenImage& shown, int& first, int& end) {
-  const std::size_t width = image.width;
-  const auto row_same = [&](int y) {
-    const std::size_t at = static_cast<std::size_t>(y) * width;
-    return same_bytes(image.pixels.data() + at, shown.pixels.data() + at, width);
-  };
-  first = 0;
-  end = image.height;
-  while (first < end && row_same(first)) ++first;
-  while (end > first && row_same(end - 1)) --end;
-}
-
 uint8_t button_bit(int dom_button) {
   switch (dom_button) {
     case 0: return 1;  // left
@@ -240,8 +209,8 @@ void WebFrontend::present() {
   // still picture a band of rows.
   const bool same_layout = image.width == shown_.width && image.height == shown_.height &&
                            image.pixels.size() == shown_.pixels.size() && image.palette == shown_.palette;
-  int first_row = 0, end_row = image.height;
-  if (same_layout) changed_rows(image, shown_, first_row, end_row);
+  const RowBand band = same_layout ? changed_rows(image, shown_) : RowBand{0, image.height};
+  const int first_row = band.first, end_row = band.end;
   still_ = first_row >= end_row;
   if (still_) return;
   if (!same_layout) {

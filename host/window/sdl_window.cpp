@@ -553,18 +553,11 @@ void SdlWindow::present(const ScreenImage& image) {
   const auto [factor_x, factor_y] = State::fill_factors(placement, image);
   // The texture holds the last picture: of one of the same size and palette, only the rows from
   // the first to the last that changed are filled again (a moving lens changes a band of them).
-  int first_row = 0, end_row = image.height;
   const bool same_layout = s.texture && s.shown.width == image.width && s.shown.height == image.height &&
                            s.filled_x == factor_x && s.filled_y == factor_y;
-  if (same_layout && s.shown.palette == image.palette) {
-    const std::size_t width = image.width;
-    const auto row_same = [&](int y) {
-      const std::size_t at = static_cast<std::size_t>(y) * width;
-      return std::memcmp(image.pixels.data() + at, s.shown.pixels.data() + at, width) == 0;
-    };
-    while (first_row < end_row && row_same(first_row)) ++first_row;
-    while (end_row > first_row && row_same(end_row - 1)) --end_row;
-  }
+  const RowBand band =
+      same_layout && s.shown.palette == image.palette ? changed_rows(image, s.shown) : RowBand{0, image.height};
+  const int first_row = band.first, end_row = band.end;
   s.shown = image;
   s.fill(factor_x, factor_y, first_row, end_row);
   const bool band_only = (first_row > 0 || end_row < image.height) && s.keeps_frame && !s.panel_texture &&
