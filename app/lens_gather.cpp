@@ -52,12 +52,15 @@ constexpr uint32_t SPREAD = 16;  // lens pixels made by one window of shuffles
 // pixels at most; a row that needs more is gathered pixel by pixel.
 constexpr uint32_t MAX_LOADS = 4;
 
-// What the map holds for each lens row.
+// What the map holds for each lens row. Its windows are kept in the order of how many loads
+// they take, those of one load first, so that a frame makes each group in a loop of its own that
+// does not branch on the count (the windows make disjoint pixels, or the same pixels alike).
 struct RowPlan {
   uint16_t first = 0;         // the first column the circle keeps
   uint16_t end = 0;           // one past the last
   uint16_t window_count = 0;  // windows of sixteen columns that make the row
-  uint16_t loads = 0;         // loads per window, alike for the row's windows (0: pixel by pixel)
+  bool by_pixels = false;     // a window needs more than MAX_LOADS loads: pixel by pixel
+  uint16_t windows_taking[MAX_LOADS] = {};  // windows of one load, of two, ...
   uint32_t window_at = 0;     // where the row's window columns begin
   uint32_t load_at = 0;       // where the row's loads begin, window after window
 };
@@ -145,32 +148,42 @@ uint32_t cover_window(const Offset* row_offsets, const RowPlan& plan, uint32_t c
   return loads;
 }
 
-// The row's loads: the same number for every window (the most any window needs; the extra loads
-// pick nothing), so that a frame's loop over the windows does not branch on it.
+// The row's loads, each window with the fewest that cover it, the windows reordered by that
+// number (a stable sort of their columns).
 template <typename Offset>
 void plan_loads(const MapParts<Offset>& parts, RowPlan& plan, uint32_t& load_total, const Offset* row_offsets,
                 uint16_t n) {
   plan.load_at = load_total;
   const uint32_t block_bytes = uint32_t{n} * n;
+  uint16_t* const windows = parts.windows + plan.window_at;
   Offset starts[MAX_LOADS + 1];
-  uint32_t loads = 0;
-  for (uint32_t w = 0; w < plan.window_count; ++w) {
-    loads = std::max(loads, cover_window(row_offsets, plan, parts.windows[plan.window_at + w], block_bytes, starts));
+  uint16_t by_loads[GATHER_MAX_SIZE / SPREAD + 1];
+  uint32_t sorted = 0;
+  for (uint32_t loads = 1; loads <= MAX_LOADS; ++loads) {
+    for (uint32_t w = 0; w < plan.window_count; ++w) {
+      if (cover_window(row_offsets, plan, windows[w], block_bytes, starts) == loads) by_loads[sorted++] = windows[w];
+    }
+    plan.windows_taking[loads - 1] = static_cast<uint16_t>(sorted);
   }
-  if (loads > MAX_LOADS) return;  // left at 0 loads: pixel by pixel
-  plan.loads = static_cast<uint16_t>(loads);
+  for (uint32_t loads = MAX_LOADS - 1; loads > 0; --loads) plan.windows_taking[loads] -= plan.windows_taking[loads - 1];
+  if (sorted < plan.window_count) {  // a window needs more loads than a frame makes
+    plan.by_pixels = true;
+    std::fill(std::begin(plan.windows_taking), std::end(plan.windows_taking), uint16_t{0});
+    return;
+  }
+  std::copy(by_loads, by_loads + sorted, windows);
   for (uint32_t w = 0; w < plan.window_count; ++w) {
-    const uint32_t column = parts.windows[plan.window_at + w];
-    const uint32_t used = cover_window(row_offsets, plan, column, block_bytes, starts);
+    const uint32_t column = windows[w];
+    const uint32_t loads = cover_window(row_offsets, plan, column, block_bytes, starts);
     for (uint32_t load = 0; load < loads; ++load) {
       const uint32_t at = load_total + load;
-      parts.starts[at] = load < used ? starts[load] : Offset{0};
+      parts.starts[at] = starts[load];
       uint8_t* pick = parts.picks + at * SPREAD;
       for (uint32_t q = 0; q < SPREAD; ++q) {
         const uint32_t j = column + q;
         const auto covers = [&](uint32_t by) { return uint32_t{row_offsets[j]} - starts[by] < SPREAD; };
         // Each kept pixel is picked by the first load that covers it; the others pick nothing.
-        bool picked = load < used && j >= plan.first && j < plan.end && covers(load);
+        bool picked = j >= plan.first && j < plan.end && covers(load);
         for (uint32_t earlier = 0; picked && earlier < load; ++earlier) picked = !covers(earlier);
         pick[q] = picked ? static_cast<uint8_t>(row_offsets[j] - starts[load]) : uint8_t{0x80};
       }
@@ -222,17 +235,25 @@ void gather_each_pixel(const MapParts<Offset>& parts, const uint8_t* save, uint8
 }
 
 #ifdef LOUPE_LENS_SHUFFLES
-// One row's windows with a fixed number of loads each: every window's sixteen lens pixels are
-// picked out of its loads of the saved block and put over the block in the same registers.
+// Where a row's windows and their loads are, as a frame walks them group by group.
+template <typename Offset>
+struct WindowWalk {
+  const uint16_t* window;
+  const Offset* start;
+  const uint8_t* pick;
+};
+
+// A row's windows of a fixed number of loads each: every window's sixteen lens pixels are picked
+// out of its loads of the saved block and put over the block in the same registers.
 template <uint32_t LOADS, typename Offset>
-LOUPE_SHUFFLE_TARGET void spread_row(const MapParts<Offset>& parts, const RowPlan& plan, const uint8_t* save,
-                                     uint8_t* lens_row, const uint8_t* under, uint8_t* out) {
-  // Every pointer walks and the end is read once: the browser's compiler keeps no index that it
-  // would have to scale and add, and the stores cannot make it read the plan again.
-  const Offset* start = parts.starts + plan.load_at;
-  const uint8_t* pick = parts.picks + plan.load_at * SPREAD;
-  const uint16_t* window = parts.windows + plan.window_at;
-  const uint16_t* const windows_end = window + plan.window_count;
+LOUPE_SHUFFLE_TARGET void spread_windows(WindowWalk<Offset>& walk, uint32_t count, const uint8_t* save,
+                                         uint8_t* lens_row, const uint8_t* under, uint8_t* out) {
+  // Every pointer walks and the end is known before the stores: the browser's compiler keeps no
+  // index that it would have to scale and add, and the stores cannot make it read the plan again.
+  const Offset* start = walk.start;
+  const uint8_t* pick = walk.pick;
+  const uint16_t* window = walk.window;
+  const uint16_t* const windows_end = window + count;
   for (; window != windows_end; ++window, start += LOADS, pick += LOADS * SPREAD) {
     Bytes16 pixels = shuffle16(load16(save + start[0]), load16(pick));
     for (uint32_t load = 1; load < LOADS; ++load) {
@@ -242,25 +263,29 @@ LOUPE_SHUFFLE_TARGET void spread_row(const MapParts<Offset>& parts, const RowPla
     store16(lens_row + column, pixels);
     store16(out + column, over16(pixels, load16(under + column)));
   }
+  walk = {window, start, pick};
 }
 
-// The frame with shuffles, row by row as many loads as the row's windows need (a row that needs
-// more than MAX_LOADS pixel by pixel).
+// The frame with shuffles, row by row each group of windows with as many loads as it takes (a
+// row that needs more than MAX_LOADS pixel by pixel).
 template <typename Offset>
 LOUPE_SHUFFLE_TARGET void gather_and_spread(const MapParts<Offset>& parts, const uint8_t* save, uint8_t* lens,
                                             uint8_t* block_in_buffer, uint32_t stride, uint16_t n) {
   for (uint32_t row = 0; row < n; ++row) {
     const RowPlan& plan = parts.plans[row];
+    if (plan.by_pixels) {
+      gather_row_pixels(parts, row, save, lens, block_in_buffer, stride, n, n, n);
+      continue;
+    }
     uint8_t* lens_row = lens + row * n;
     const uint8_t* under = save + row * n;
     uint8_t* out = block_in_buffer + row * stride;
-    switch (plan.loads) {
-      case 1: spread_row<1>(parts, plan, save, lens_row, under, out); break;
-      case 2: spread_row<2>(parts, plan, save, lens_row, under, out); break;
-      case 3: spread_row<3>(parts, plan, save, lens_row, under, out); break;
-      case 4: spread_row<4>(parts, plan, save, lens_row, under, out); break;
-      default: gather_row_pixels(parts, row, save, lens, block_in_buffer, stride, n, n, n); break;
-    }
+    WindowWalk<Offset> walk{parts.windows + plan.window_at, parts.starts + plan.load_at,
+                            parts.picks + plan.load_at * SPREAD};
+    spread_windows<1>(walk, plan.windows_taking[0], save, lens_row, under, out);
+    spread_windows<2>(walk, plan.windows_taking[1], save, lens_row, under, out);
+    spread_windows<3>(walk, plan.windows_taking[2], save, lens_row, under, out);
+    spread_windows<4>(walk, plan.windows_taking[3], save, lens_row, under, out);
   }
 }
 #endif
