@@ -61,28 +61,40 @@ struct RowPlan {
   uint16_t window_count = 0;  // windows of sixteen columns that make the row
   bool by_pixels = false;     // a window needs more than MAX_LOADS loads: pixel by pixel
   uint16_t windows_taking[MAX_LOADS] = {};  // windows of one load, of two, ...
-  uint32_t window_at = 0;     // where the row's window columns begin
-  uint32_t load_at = 0;       // where the row's loads begin, window after window
+  uint32_t record_at = 0;     // where the row's window records begin
 };
 
+// A window's record: its first column and the first source offset of each load, then the picks
+// of its loads, sixteen each. A frame walks one pointer through a row's records, one after the
+// other, instead of one through each of three arrays.
+template <typename Offset>
+struct WindowHead {
+  uint16_t column;
+  Offset starts[MAX_LOADS];
+};
+
+inline constexpr uint32_t round_up16(uint32_t at) { return (at + 15u) & ~15u; }
+
+// The picks begin at a multiple of 16 bytes after the head.
+template <typename Offset>
+inline constexpr uint32_t HEAD_BYTES = round_up16(sizeof(WindowHead<Offset>));
+
+template <typename Offset>
+inline constexpr uint32_t record_bytes(uint32_t loads) { return HEAD_BYTES<Offset> + loads * SPREAD; }
+
 // The parts of the map, each at a multiple of 16 bytes: every lens pixel's source offset (row
-// after row), the row plans, each window's first column, and each load's first source offset
-// and its sixteen picks.
+// after row), the row plans and the windows' records.
 template <typename Offset>
 struct MapLayout {
   explicit MapLayout(uint16_t n) {
     const uint32_t pixels = uint32_t{n} * n;
     const uint32_t windows = uint32_t{n} * (n / SPREAD + 1);
-    const uint32_t loads = windows * MAX_LOADS;
-    plans_at = round_up(pixels * static_cast<uint32_t>(sizeof(Offset)));
-    windows_at = round_up(plans_at + n * static_cast<uint32_t>(sizeof(RowPlan)));
-    starts_at = round_up(windows_at + windows * 2u);
-    picks_at = round_up(starts_at + loads * static_cast<uint32_t>(sizeof(Offset)));
-    bytes = picks_at + loads * SPREAD;
+    plans_at = round_up16(pixels * static_cast<uint32_t>(sizeof(Offset)));
+    records_at = round_up16(plans_at + n * static_cast<uint32_t>(sizeof(RowPlan)));
+    bytes = records_at + windows * record_bytes<Offset>(MAX_LOADS);
   }
-  static uint32_t round_up(uint32_t at) { return (at + 15u) & ~15u; }
 
-  uint32_t plans_at, windows_at, starts_at, picks_at, bytes;
+  uint32_t plans_at, records_at, bytes;
 };
 
 template <typename Offset>
@@ -91,17 +103,16 @@ struct MapParts {
       : layout(n),
         offsets(reinterpret_cast<Offset*>(map)),
         plans(reinterpret_cast<RowPlan*>(map + layout.plans_at)),
-        windows(reinterpret_cast<uint16_t*>(map + layout.windows_at)),
-        starts(reinterpret_cast<Offset*>(map + layout.starts_at)),
-        picks(map + layout.picks_at) {}
+        records(map + layout.records_at) {}
 
   MapLayout<Offset> layout;
   Offset* offsets;
   RowPlan* plans;
-  uint16_t* windows;
-  Offset* starts;
-  uint8_t* picks;
+  uint8_t* records;
 };
+
+// At most this many windows make a row.
+constexpr uint32_t MAX_ROW_WINDOWS = GATHER_MAX_SIZE / SPREAD + 1;
 
 // Columns half - w .. half + w - 1 of row i, w = trunc(half x semicircle): what the circle keeps.
 void kept_columns(uint32_t i, uint16_t n, uint16_t half, uint16_t& first, uint16_t& end) {
@@ -113,16 +124,13 @@ void kept_columns(uint32_t i, uint16_t n, uint16_t half, uint16_t& first, uint16
 // The first column of each window of a row: sixteen columns inside the lens from the first kept
 // column on, the last one moved back to end at the row's last kept column (it makes some pixels
 // again, with the same values).
-template <typename Offset>
-void plan_windows(const MapParts<Offset>& parts, RowPlan& plan, uint32_t& window_total, uint16_t n) {
-  plan.window_at = window_total;
+void plan_windows(RowPlan& plan, uint16_t* columns, uint16_t n) {
   if (plan.end <= plan.first) return;
   for (uint32_t next = plan.first;; next += SPREAD) {
     uint32_t column = next;
     if (column + SPREAD > plan.end) column = plan.end >= SPREAD ? plan.end - SPREAD : 0;
     column = std::min<uint32_t>(column, n - SPREAD);
-    parts.windows[window_total++] = static_cast<uint16_t>(column);
-    ++plan.window_count;
+    columns[plan.window_count++] = static_cast<uint16_t>(column);
     if (column + SPREAD >= plan.end) break;
   }
 }
@@ -151,13 +159,12 @@ uint32_t cover_window(const Offset* row_offsets, const RowPlan& plan, uint32_t c
 // The row's loads, each window with the fewest that cover it, the windows reordered by that
 // number (a stable sort of their columns).
 template <typename Offset>
-void plan_loads(const MapParts<Offset>& parts, RowPlan& plan, uint32_t& load_total, const Offset* row_offsets,
-                uint16_t n) {
-  plan.load_at = load_total;
+void plan_loads(const MapParts<Offset>& parts, RowPlan& plan, uint32_t& record_total, const Offset* row_offsets,
+                uint16_t* windows, uint16_t n) {
+  plan.record_at = record_total;
   const uint32_t block_bytes = uint32_t{n} * n;
-  uint16_t* const windows = parts.windows + plan.window_at;
   Offset starts[MAX_LOADS + 1];
-  uint16_t by_loads[GATHER_MAX_SIZE / SPREAD + 1];
+  uint16_t by_loads[MAX_ROW_WINDOWS];
   uint32_t sorted = 0;
   for (uint32_t loads = 1; loads <= MAX_LOADS; ++loads) {
     for (uint32_t w = 0; w < plan.window_count; ++w) {
@@ -175,10 +182,12 @@ void plan_loads(const MapParts<Offset>& parts, RowPlan& plan, uint32_t& load_tot
   for (uint32_t w = 0; w < plan.window_count; ++w) {
     const uint32_t column = windows[w];
     const uint32_t loads = cover_window(row_offsets, plan, column, block_bytes, starts);
+    uint8_t* const record = parts.records + record_total;
+    WindowHead<Offset> head{static_cast<uint16_t>(column), {}};
+    std::copy(starts, starts + loads, head.starts);
+    std::memcpy(record, &head, sizeof head);
     for (uint32_t load = 0; load < loads; ++load) {
-      const uint32_t at = load_total + load;
-      parts.starts[at] = starts[load];
-      uint8_t* pick = parts.picks + at * SPREAD;
+      uint8_t* pick = record + HEAD_BYTES<Offset> + load * SPREAD;
       for (uint32_t q = 0; q < SPREAD; ++q) {
         const uint32_t j = column + q;
         const auto covers = [&](uint32_t by) { return uint32_t{row_offsets[j]} - starts[by] < SPREAD; };
@@ -188,7 +197,7 @@ void plan_loads(const MapParts<Offset>& parts, RowPlan& plan, uint32_t& load_tot
         pick[q] = picked ? static_cast<uint8_t>(row_offsets[j] - starts[load]) : uint8_t{0x80};
       }
     }
-    load_total += loads;
+    record_total += record_bytes<Offset>(loads);
   }
 }
 
@@ -235,35 +244,29 @@ void gather_each_pixel(const MapParts<Offset>& parts, const uint8_t* save, uint8
 }
 
 #ifdef LOUPE_LENS_SHUFFLES
-// Where a row's windows and their loads are, as a frame walks them group by group.
-template <typename Offset>
-struct WindowWalk {
-  const uint16_t* window;
-  const Offset* start;
-  const uint8_t* pick;
-};
-
 // A row's windows of a fixed number of loads each: every window's sixteen lens pixels are picked
 // out of its loads of the saved block and put over the block in the same registers.
 template <uint32_t LOADS, typename Offset>
-LOUPE_SHUFFLE_TARGET void spread_windows(WindowWalk<Offset>& walk, uint32_t count, const uint8_t* save,
+LOUPE_SHUFFLE_TARGET void spread_windows(const uint8_t*& records, uint32_t count, const uint8_t* save,
                                          uint8_t* lens_row, const uint8_t* under, uint8_t* out) {
-  // Every pointer walks and the end is known before the stores: the browser's compiler keeps no
-  // index that it would have to scale and add, and the stores cannot make it read the plan again.
-  const Offset* start = walk.start;
-  const uint8_t* pick = walk.pick;
-  const uint16_t* window = walk.window;
-  const uint16_t* const windows_end = window + count;
-  for (; window != windows_end; ++window, start += LOADS, pick += LOADS * SPREAD) {
-    Bytes16 pixels = shuffle16(load16(save + start[0]), load16(pick));
+  // The record pointer walks and the end is known before the stores: the browser's compiler keeps
+  // no index that it would have to scale and add, and the stores cannot make it read the plan
+  // again.
+  constexpr uint32_t RECORD = record_bytes<Offset>(LOADS);
+  const uint8_t* record = records;
+  const uint8_t* const records_end = record + count * RECORD;
+  for (; record != records_end; record += RECORD) {
+    const auto* head = reinterpret_cast<const WindowHead<Offset>*>(record);
+    const uint8_t* pick = record + HEAD_BYTES<Offset>;
+    Bytes16 pixels = shuffle16(load16(save + head->starts[0]), load16(pick));
     for (uint32_t load = 1; load < LOADS; ++load) {
-      pixels = or16(pixels, shuffle16(load16(save + start[load]), load16(pick + load * SPREAD)));
+      pixels = or16(pixels, shuffle16(load16(save + head->starts[load]), load16(pick + load * SPREAD)));
     }
-    const uint32_t column = *window;
+    const uint32_t column = head->column;
     store16(lens_row + column, pixels);
     store16(out + column, over16(pixels, load16(under + column)));
   }
-  walk = {window, start, pick};
+  records = record;
 }
 
 // The frame with shuffles, row by row each group of windows with as many loads as it takes (a
@@ -280,12 +283,11 @@ LOUPE_SHUFFLE_TARGET void gather_and_spread(const MapParts<Offset>& parts, const
     uint8_t* lens_row = lens + row * n;
     const uint8_t* under = save + row * n;
     uint8_t* out = block_in_buffer + row * stride;
-    WindowWalk<Offset> walk{parts.windows + plan.window_at, parts.starts + plan.load_at,
-                            parts.picks + plan.load_at * SPREAD};
-    spread_windows<1>(walk, plan.windows_taking[0], save, lens_row, under, out);
-    spread_windows<2>(walk, plan.windows_taking[1], save, lens_row, under, out);
-    spread_windows<3>(walk, plan.windows_taking[2], save, lens_row, under, out);
-    spread_windows<4>(walk, plan.windows_taking[3], save, lens_row, under, out);
+    const uint8_t* walk = parts.records + plan.record_at;
+    spread_windows<1, Offset>(walk, plan.windows_taking[0], save, lens_row, under, out);
+    spread_windows<2, Offset>(walk, plan.windows_taking[1], save, lens_row, under, out);
+    spread_windows<3, Offset>(walk, plan.windows_taking[2], save, lens_row, under, out);
+    spread_windows<4, Offset>(walk, plan.windows_taking[3], save, lens_row, under, out);
   }
 }
 #endif
@@ -323,7 +325,8 @@ void build_map(uint8_t* map, uint16_t n, uint16_t half, uint16_t source_span) {
     }
   }
   Offset stretched[GATHER_MAX_SIZE];
-  uint32_t window_total = 0, load_total = 0;
+  uint16_t columns[MAX_ROW_WINDOWS];
+  uint32_t record_total = 0;
   for (uint32_t row = 0; row < n; ++row) {
     Offset* offsets = parts.offsets + row * n;
     std::copy(offsets, offsets + n, stretched);
@@ -333,8 +336,8 @@ void build_map(uint8_t* map, uint16_t n, uint16_t half, uint16_t source_span) {
     plan = RowPlan{};
     kept_columns(row, n, half, plan.first, plan.end);
     if (n < SPREAD) continue;
-    plan_windows(parts, plan, window_total, n);
-    plan_loads(parts, plan, load_total, offsets, n);
+    plan_windows(plan, columns, n);
+    plan_loads(parts, plan, record_total, offsets, columns, n);
   }
 }
 
