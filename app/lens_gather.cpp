@@ -156,48 +156,49 @@ uint32_t cover_window(const Offset* row_offsets, const RowPlan& plan, uint32_t c
   return loads;
 }
 
-// The row's loads, each window with the fewest that cover it, the windows reordered by that
-// number (a stable sort of their columns).
+// One window's record: its column, its loads' first offsets and each load's sixteen picks.
+template <typename Offset>
+void write_record(uint8_t* record, const Offset* row_offsets, const RowPlan& plan, uint32_t column,
+                  const Offset* starts, uint32_t loads) {
+  WindowHead<Offset> head{static_cast<uint16_t>(column), {}};
+  std::copy(starts, starts + loads, head.starts);
+  std::memcpy(record, &head, sizeof head);
+  for (uint32_t load = 0; load < loads; ++load) {
+    uint8_t* pick = record + HEAD_BYTES<Offset> + load * SPREAD;
+    for (uint32_t q = 0; q < SPREAD; ++q) {
+      const uint32_t j = column + q;
+      const auto covers = [&](uint32_t by) { return uint32_t{row_offsets[j]} - starts[by] < SPREAD; };
+      // Each kept pixel is picked by the first load that covers it; the others pick nothing.
+      bool picked = j >= plan.first && j < plan.end && covers(load);
+      for (uint32_t earlier = 0; picked && earlier < load; ++earlier) picked = !covers(earlier);
+      pick[q] = picked ? static_cast<uint8_t>(row_offsets[j] - starts[load]) : uint8_t{0x80};
+    }
+  }
+}
+
+// The row's records, each window with the fewest loads that cover it, those of one load first,
+// then those of two, and so on (each group in the order of its columns).
 template <typename Offset>
 void plan_loads(const MapParts<Offset>& parts, RowPlan& plan, uint32_t& record_total, const Offset* row_offsets,
-                uint16_t* windows, uint16_t n) {
+                const uint16_t* windows, uint16_t n) {
   plan.record_at = record_total;
   const uint32_t block_bytes = uint32_t{n} * n;
-  Offset starts[MAX_LOADS + 1];
-  uint16_t by_loads[MAX_ROW_WINDOWS];
-  uint32_t sorted = 0;
-  for (uint32_t loads = 1; loads <= MAX_LOADS; ++loads) {
-    for (uint32_t w = 0; w < plan.window_count; ++w) {
-      if (cover_window(row_offsets, plan, windows[w], block_bytes, starts) == loads) by_loads[sorted++] = windows[w];
-    }
-    plan.windows_taking[loads - 1] = static_cast<uint16_t>(sorted);
-  }
-  for (uint32_t loads = MAX_LOADS - 1; loads > 0; --loads) plan.windows_taking[loads] -= plan.windows_taking[loads - 1];
-  if (sorted < plan.window_count) {  // a window needs more loads than a frame makes
-    plan.by_pixels = true;
-    std::fill(std::begin(plan.windows_taking), std::end(plan.windows_taking), uint16_t{0});
-    return;
-  }
-  std::copy(by_loads, by_loads + sorted, windows);
+  Offset starts[MAX_ROW_WINDOWS][MAX_LOADS + 1];
+  uint32_t loads[MAX_ROW_WINDOWS];
   for (uint32_t w = 0; w < plan.window_count; ++w) {
-    const uint32_t column = windows[w];
-    const uint32_t loads = cover_window(row_offsets, plan, column, block_bytes, starts);
-    uint8_t* const record = parts.records + record_total;
-    WindowHead<Offset> head{static_cast<uint16_t>(column), {}};
-    std::copy(starts, starts + loads, head.starts);
-    std::memcpy(record, &head, sizeof head);
-    for (uint32_t load = 0; load < loads; ++load) {
-      uint8_t* pick = record + HEAD_BYTES<Offset> + load * SPREAD;
-      for (uint32_t q = 0; q < SPREAD; ++q) {
-        const uint32_t j = column + q;
-        const auto covers = [&](uint32_t by) { return uint32_t{row_offsets[j]} - starts[by] < SPREAD; };
-        // Each kept pixel is picked by the first load that covers it; the others pick nothing.
-        bool picked = j >= plan.first && j < plan.end && covers(load);
-        for (uint32_t earlier = 0; picked && earlier < load; ++earlier) picked = !covers(earlier);
-        pick[q] = picked ? static_cast<uint8_t>(row_offsets[j] - starts[load]) : uint8_t{0x80};
-      }
+    loads[w] = cover_window(row_offsets, plan, windows[w], block_bytes, starts[w]);
+    if (loads[w] > MAX_LOADS) {  // more loads than a frame makes
+      plan.by_pixels = true;
+      return;
     }
-    record_total += record_bytes<Offset>(loads);
+  }
+  for (uint32_t group = 1; group <= MAX_LOADS; ++group) {
+    for (uint32_t w = 0; w < plan.window_count; ++w) {
+      if (loads[w] != group) continue;
+      write_record(parts.records + record_total, row_offsets, plan, windows[w], starts[w], group);
+      record_total += record_bytes<Offset>(group);
+      ++plan.windows_taking[group - 1];
+    }
   }
 }
 
