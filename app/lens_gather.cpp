@@ -52,24 +52,29 @@ constexpr uint32_t SPREAD = 16;  // lens pixels made by one window of shuffles
 // pixels at most; a row that needs more is gathered pixel by pixel.
 constexpr uint32_t MAX_LOADS = 4;
 
-// What the map holds for each lens row. Its windows are kept in the order of how many loads
-// they take, those of one load first, so that a frame makes each group in a loop of its own that
-// does not branch on the count (the windows make disjoint pixels, or the same pixels alike).
+// What the map holds for each lens row.
 struct RowPlan {
   uint16_t first = 0;         // the first column the circle keeps
   uint16_t end = 0;           // one past the last
   uint16_t window_count = 0;  // windows of sixteen columns that make the row
   bool by_pixels = false;     // a window needs more than MAX_LOADS loads: pixel by pixel
-  uint16_t windows_taking[MAX_LOADS] = {};  // windows of one load, of two, ...
-  uint32_t record_at = 0;     // where the row's window records begin
 };
 
-// A window's record: its first column and the first source offset of each load, then the picks
-// of its loads, sixteen each. A frame walks one pointer through a row's records, one after the
-// other, instead of one through each of three arrays.
+// The windows of the whole lens are kept in groups by how many loads they take, those of one
+// load first, so that a frame makes each group in a loop of its own that branches neither on
+// the count nor from row to row (the windows make disjoint pixels, or the same pixels alike).
+struct WindowGroup {
+  uint32_t record_at;  // where the group's records begin
+  uint32_t count;
+};
+
+// A window's record: its first pixel in the lens image (row x n + column), its row, and the
+// first source offset of each load, then the picks of its loads, sixteen each. A frame walks
+// one pointer through a group's records.
 template <typename Offset>
 struct WindowHead {
-  uint16_t column;
+  uint32_t place;
+  uint16_t row;
   Offset starts[MAX_LOADS];
 };
 
@@ -83,18 +88,19 @@ template <typename Offset>
 inline constexpr uint32_t record_bytes(uint32_t loads) { return HEAD_BYTES<Offset> + loads * SPREAD; }
 
 // The parts of the map, each at a multiple of 16 bytes: every lens pixel's source offset (row
-// after row), the row plans and the windows' records.
+// after row), the row plans, the window groups and the windows' records.
 template <typename Offset>
 struct MapLayout {
   explicit MapLayout(uint16_t n) {
     const uint32_t pixels = uint32_t{n} * n;
     const uint32_t windows = uint32_t{n} * (n / SPREAD + 1);
     plans_at = round_up16(pixels * static_cast<uint32_t>(sizeof(Offset)));
-    records_at = round_up16(plans_at + n * static_cast<uint32_t>(sizeof(RowPlan)));
+    groups_at = round_up16(plans_at + n * static_cast<uint32_t>(sizeof(RowPlan)));
+    records_at = round_up16(groups_at + MAX_LOADS * static_cast<uint32_t>(sizeof(WindowGroup)));
     bytes = records_at + windows * record_bytes<Offset>(MAX_LOADS);
   }
 
-  uint32_t plans_at, records_at, bytes;
+  uint32_t plans_at, groups_at, records_at, bytes;
 };
 
 template <typename Offset>
@@ -103,11 +109,13 @@ struct MapParts {
       : layout(n),
         offsets(reinterpret_cast<Offset*>(map)),
         plans(reinterpret_cast<RowPlan*>(map + layout.plans_at)),
+        groups(reinterpret_cast<WindowGroup*>(map + layout.groups_at)),
         records(map + layout.records_at) {}
 
   MapLayout<Offset> layout;
   Offset* offsets;
   RowPlan* plans;
+  WindowGroup* groups;  // windows of one load, of two, ...
   uint8_t* records;
 };
 
@@ -158,9 +166,9 @@ uint32_t cover_window(const Offset* row_offsets, const RowPlan& plan, uint32_t c
 
 // One window's record: its column, its loads' first offsets and each load's sixteen picks.
 template <typename Offset>
-void write_record(uint8_t* record, const Offset* row_offsets, const RowPlan& plan, uint32_t column,
-                  const Offset* starts, uint32_t loads) {
-  WindowHead<Offset> head{static_cast<uint16_t>(column), {}};
+void write_record(uint8_t* record, const Offset* row_offsets, const RowPlan& plan, uint32_t row, uint32_t column,
+                  uint16_t n, const Offset* starts, uint32_t loads) {
+  WindowHead<Offset> head{row * n + column, static_cast<uint16_t>(row), {}};
   std::copy(starts, starts + loads, head.starts);
   std::memcpy(record, &head, sizeof head);
   for (uint32_t load = 0; load < loads; ++load) {
@@ -176,30 +184,16 @@ void write_record(uint8_t* record, const Offset* row_offsets, const RowPlan& pla
   }
 }
 
-// The row's records, each window with the fewest loads that cover it, those of one load first,
-// then those of two, and so on (each group in the order of its columns).
+// The fewest loads of each of the row's windows (their first offsets in `starts`); false where a
+// window needs more than MAX_LOADS: the row goes pixel by pixel.
 template <typename Offset>
-void plan_loads(const MapParts<Offset>& parts, RowPlan& plan, uint32_t& record_total, const Offset* row_offsets,
-                const uint16_t* windows, uint16_t n) {
-  plan.record_at = record_total;
-  const uint32_t block_bytes = uint32_t{n} * n;
-  Offset starts[MAX_ROW_WINDOWS][MAX_LOADS + 1];
-  uint32_t loads[MAX_ROW_WINDOWS];
+bool cover_row(const RowPlan& plan, const Offset* row_offsets, const uint16_t* windows, uint16_t n,
+               Offset (*starts)[MAX_LOADS + 1], uint32_t* loads) {
   for (uint32_t w = 0; w < plan.window_count; ++w) {
-    loads[w] = cover_window(row_offsets, plan, windows[w], block_bytes, starts[w]);
-    if (loads[w] > MAX_LOADS) {  // more loads than a frame makes
-      plan.by_pixels = true;
-      return;
-    }
+    loads[w] = cover_window(row_offsets, plan, windows[w], uint32_t{n} * n, starts[w]);
+    if (loads[w] > MAX_LOADS) return false;
   }
-  for (uint32_t group = 1; group <= MAX_LOADS; ++group) {
-    for (uint32_t w = 0; w < plan.window_count; ++w) {
-      if (loads[w] != group) continue;
-      write_record(parts.records + record_total, row_offsets, plan, windows[w], starts[w], group);
-      record_total += record_bytes<Offset>(group);
-      ++plan.windows_taking[group - 1];
-    }
-  }
+  return true;
 }
 
 // Gathers the pixels at the given offsets of the block: to[k] = block[offsets[k]].
@@ -248,14 +242,15 @@ void gather_each_pixel(const MapParts<Offset>& parts, const uint8_t* save, uint8
 // A row's windows of a fixed number of loads each: every window's sixteen lens pixels are picked
 // out of its loads of the saved block and put over the block in the same registers.
 template <uint32_t LOADS, typename Offset>
-LOUPE_SHUFFLE_TARGET void spread_windows(const uint8_t*& records, uint32_t count, const uint8_t* save,
-                                         uint8_t* lens_row, const uint8_t* under, uint8_t* out) {
+LOUPE_SHUFFLE_TARGET void spread_windows(const MapParts<Offset>& parts, const uint8_t* save, uint8_t* lens,
+                                         uint8_t* block_in_buffer, uint32_t lift) {
   // The record pointer walks and the end is known before the stores: the browser's compiler keeps
-  // no index that it would have to scale and add, and the stores cannot make it read the plan
+  // no index that it would have to scale and add, and the stores cannot make it read the map
   // again.
   constexpr uint32_t RECORD = record_bytes<Offset>(LOADS);
-  const uint8_t* record = records;
-  const uint8_t* const records_end = record + count * RECORD;
+  const WindowGroup group = parts.groups[LOADS - 1];
+  const uint8_t* record = parts.records + group.record_at;
+  const uint8_t* const records_end = record + group.count * RECORD;
   for (; record != records_end; record += RECORD) {
     const auto* head = reinterpret_cast<const WindowHead<Offset>*>(record);
     const uint8_t* pick = record + HEAD_BYTES<Offset>;
@@ -263,32 +258,27 @@ LOUPE_SHUFFLE_TARGET void spread_windows(const uint8_t*& records, uint32_t count
     for (uint32_t load = 1; load < LOADS; ++load) {
       pixels = or16(pixels, shuffle16(load16(save + head->starts[load]), load16(pick + load * SPREAD)));
     }
-    const uint32_t column = head->column;
-    store16(lens_row + column, pixels);
-    store16(out + column, over16(pixels, load16(under + column)));
+    const uint32_t place = head->place;
+    store16(lens + place, pixels);
+    store16(block_in_buffer + place + head->row * lift, over16(pixels, load16(save + place)));
   }
-  records = record;
 }
 
-// The frame with shuffles, row by row each group of windows with as many loads as it takes (a
-// row that needs more than MAX_LOADS pixel by pixel).
+// The frame with shuffles: each group of windows with as many loads as it takes, and the rows
+// that need more than MAX_LOADS pixel by pixel.
 template <typename Offset>
 LOUPE_SHUFFLE_TARGET void gather_and_spread(const MapParts<Offset>& parts, const uint8_t* save, uint8_t* lens,
                                             uint8_t* block_in_buffer, uint32_t stride, uint16_t n) {
+  // A window's pixels lie at row x n + column in the lens image and the block, and at
+  // row x stride + column in the buffer: `lift` more a row.
+  assert(stride >= n);
+  const uint32_t lift = stride - n;
+  spread_windows<1>(parts, save, lens, block_in_buffer, lift);
+  spread_windows<2>(parts, save, lens, block_in_buffer, lift);
+  spread_windows<3>(parts, save, lens, block_in_buffer, lift);
+  spread_windows<4>(parts, save, lens, block_in_buffer, lift);
   for (uint32_t row = 0; row < n; ++row) {
-    const RowPlan& plan = parts.plans[row];
-    if (plan.by_pixels) {
-      gather_row_pixels(parts, row, save, lens, block_in_buffer, stride, n, n, n);
-      continue;
-    }
-    uint8_t* lens_row = lens + row * n;
-    const uint8_t* under = save + row * n;
-    uint8_t* out = block_in_buffer + row * stride;
-    const uint8_t* walk = parts.records + plan.record_at;
-    spread_windows<1, Offset>(walk, plan.windows_taking[0], save, lens_row, under, out);
-    spread_windows<2, Offset>(walk, plan.windows_taking[1], save, lens_row, under, out);
-    spread_windows<3, Offset>(walk, plan.windows_taking[2], save, lens_row, under, out);
-    spread_windows<4, Offset>(walk, plan.windows_taking[3], save, lens_row, under, out);
+    if (parts.plans[row].by_pixels) gather_row_pixels(parts, row, save, lens, block_in_buffer, stride, n, n, n);
   }
 }
 #endif
@@ -314,7 +304,8 @@ namespace {
 constexpr uint16_t SHORT_OFFSETS_MAX_SIZE = 256;
 
 // The column walks give each stretched pixel's offset in the block; each row walk then picks its
-// row's offsets, and the row's windows are planned from them.
+// row's offsets, and the row's windows are planned from them: first how many of each number of
+// loads the lens has, then each window's record in its group.
 template <typename Offset>
 void build_map(uint8_t* map, uint16_t n, uint16_t half, uint16_t source_span) {
   static_assert(MAX_LOADS == 4, "gather_and_spread has a case for each number of loads");
@@ -327,7 +318,9 @@ void build_map(uint8_t* map, uint16_t n, uint16_t half, uint16_t source_span) {
   }
   Offset stretched[GATHER_MAX_SIZE];
   uint16_t columns[MAX_ROW_WINDOWS];
-  uint32_t record_total = 0;
+  Offset starts[MAX_ROW_WINDOWS][MAX_LOADS + 1];
+  uint32_t loads[MAX_ROW_WINDOWS];
+  uint32_t group_counts[MAX_LOADS] = {};
   for (uint32_t row = 0; row < n; ++row) {
     Offset* offsets = parts.offsets + row * n;
     std::copy(offsets, offsets + n, stretched);
@@ -338,7 +331,28 @@ void build_map(uint8_t* map, uint16_t n, uint16_t half, uint16_t source_span) {
     kept_columns(row, n, half, plan.first, plan.end);
     if (n < SPREAD) continue;
     plan_windows(plan, columns, n);
-    plan_loads(parts, plan, record_total, offsets, columns, n);
+    plan.by_pixels = !cover_row(plan, offsets, columns, n, starts, loads);
+    if (plan.by_pixels) continue;
+    for (uint32_t w = 0; w < plan.window_count; ++w) ++group_counts[loads[w] - 1];
+  }
+  uint32_t record_at[MAX_LOADS];
+  for (uint32_t group = 0, at = 0; group < MAX_LOADS; ++group) {
+    parts.groups[group] = {at, group_counts[group]};
+    record_at[group] = at;
+    at += group_counts[group] * record_bytes<Offset>(group + 1);
+  }
+  for (uint32_t row = 0; row < n && n >= SPREAD; ++row) {
+    RowPlan& plan = parts.plans[row];
+    if (plan.by_pixels) continue;
+    const Offset* offsets = parts.offsets + row * n;
+    plan.window_count = 0;
+    plan_windows(plan, columns, n);
+    cover_row(plan, offsets, columns, n, starts, loads);
+    for (uint32_t w = 0; w < plan.window_count; ++w) {
+      const uint32_t group = loads[w] - 1;
+      write_record(parts.records + record_at[group], offsets, plan, row, columns[w], n, starts[w], loads[w]);
+      record_at[group] += record_bytes<Offset>(loads[w]);
+    }
   }
 }
 
