@@ -60,9 +60,11 @@ struct RowPlan {
   bool by_pixels = false;     // a window needs more than MAX_LOADS loads: pixel by pixel
 };
 
-// The windows of the whole lens are kept in groups by how many loads they take, those of one
-// load first, so that a frame makes each group in a loop of its own that branches neither on
-// the count nor from row to row (the windows make disjoint pixels, or the same pixels alike).
+// The windows of a band of rows are kept in groups by how many loads they take, those of one load
+// first, so that a frame makes each group in a loop of its own that branches neither on the count
+// nor from row to row (the windows make disjoint pixels, or the same pixels alike). A band is the
+// whole of a small lens; a large one has several, each few enough rows that the block, the lens
+// image and the buffer stay in the cache while the band's four loops pass over them.
 struct WindowGroup {
   uint32_t record_at;  // where the group's records begin
   uint32_t count;
@@ -87,20 +89,26 @@ inline constexpr uint32_t HEAD_BYTES = round_up16(sizeof(WindowHead<Offset>));
 template <typename Offset>
 inline constexpr uint32_t record_bytes(uint32_t loads) { return HEAD_BYTES<Offset> + loads * SPREAD; }
 
+// Lens pixels in a band of rows, at most (a band has at least one row).
+constexpr uint32_t BAND_PIXELS = 32768;
+
 // The parts of the map, each at a multiple of 16 bytes: every lens pixel's source offset (row
-// after row), the row plans, the window groups and the windows' records.
+// after row), the row plans, the window groups of each band and the windows' records.
 template <typename Offset>
 struct MapLayout {
-  explicit MapLayout(uint16_t n) {
+  explicit MapLayout(uint16_t n)
+      : band_rows(std::max<uint32_t>(1, BAND_PIXELS / std::max<uint32_t>(n, 1))),
+        bands((n + band_rows - 1) / band_rows) {
     const uint32_t pixels = uint32_t{n} * n;
     const uint32_t windows = uint32_t{n} * (n / SPREAD + 1);
     plans_at = round_up16(pixels * static_cast<uint32_t>(sizeof(Offset)));
     groups_at = round_up16(plans_at + n * static_cast<uint32_t>(sizeof(RowPlan)));
-    records_at = round_up16(groups_at + MAX_LOADS * static_cast<uint32_t>(sizeof(WindowGroup)));
+    records_at = round_up16(groups_at + bands * MAX_LOADS * static_cast<uint32_t>(sizeof(WindowGroup)));
     bytes = records_at + windows * record_bytes<Offset>(MAX_LOADS);
   }
 
-  uint32_t plans_at, groups_at, records_at, bytes;
+  uint32_t band_rows, bands;
+  uint32_t plans_at = 0, groups_at = 0, records_at = 0, bytes = 0;
 };
 
 template <typename Offset>
@@ -115,7 +123,7 @@ struct MapParts {
   MapLayout<Offset> layout;
   Offset* offsets;
   RowPlan* plans;
-  WindowGroup* groups;  // windows of one load, of two, ...
+  WindowGroup* groups;  // band after band, windows of one load, of two, ...
   uint8_t* records;
 };
 
@@ -242,13 +250,13 @@ void gather_each_pixel(const MapParts<Offset>& parts, const uint8_t* save, uint8
 // A row's windows of a fixed number of loads each: every window's sixteen lens pixels are picked
 // out of its loads of the saved block and put over the block in the same registers.
 template <uint32_t LOADS, typename Offset>
-LOUPE_SHUFFLE_TARGET void spread_windows(const MapParts<Offset>& parts, const uint8_t* save, uint8_t* lens,
-                                         uint8_t* block_in_buffer, uint32_t lift) {
+LOUPE_SHUFFLE_TARGET void spread_windows(const MapParts<Offset>& parts, const WindowGroup* band,
+                                         const uint8_t* save, uint8_t* lens, uint8_t* block_in_buffer, uint32_t lift) {
   // The record pointer walks and the end is known before the stores: the browser's compiler keeps
   // no index that it would have to scale and add, and the stores cannot make it read the map
   // again.
   constexpr uint32_t RECORD = record_bytes<Offset>(LOADS);
-  const WindowGroup group = parts.groups[LOADS - 1];
+  const WindowGroup group = band[LOADS - 1];
   const uint8_t* record = parts.records + group.record_at;
   const uint8_t* const records_end = record + group.count * RECORD;
   for (; record != records_end; record += RECORD) {
@@ -273,10 +281,13 @@ LOUPE_SHUFFLE_TARGET void gather_and_spread(const MapParts<Offset>& parts, const
   // row x stride + column in the buffer: `lift` more a row.
   assert(stride >= n);
   const uint32_t lift = stride - n;
-  spread_windows<1>(parts, save, lens, block_in_buffer, lift);
-  spread_windows<2>(parts, save, lens, block_in_buffer, lift);
-  spread_windows<3>(parts, save, lens, block_in_buffer, lift);
-  spread_windows<4>(parts, save, lens, block_in_buffer, lift);
+  for (uint32_t b = 0; b < parts.layout.bands; ++b) {
+    const WindowGroup* band = parts.groups + b * MAX_LOADS;
+    spread_windows<1>(parts, band, save, lens, block_in_buffer, lift);
+    spread_windows<2>(parts, band, save, lens, block_in_buffer, lift);
+    spread_windows<3>(parts, band, save, lens, block_in_buffer, lift);
+    spread_windows<4>(parts, band, save, lens, block_in_buffer, lift);
+  }
   for (uint32_t row = 0; row < n; ++row) {
     if (parts.plans[row].by_pixels) gather_row_pixels(parts, row, save, lens, block_in_buffer, stride, n, n, n);
   }
@@ -305,7 +316,7 @@ constexpr uint16_t SHORT_OFFSETS_MAX_SIZE = 256;
 
 // The column walks give each stretched pixel's offset in the block; each row walk then picks its
 // row's offsets, and the row's windows are planned from them: first how many of each number of
-// loads the lens has, then each window's record in its group.
+// loads each band has, then each window's record in its group.
 template <typename Offset>
 void build_map(uint8_t* map, uint16_t n, uint16_t half, uint16_t source_span) {
   static_assert(MAX_LOADS == 4, "gather_and_spread has a case for each number of loads");
@@ -320,7 +331,8 @@ void build_map(uint8_t* map, uint16_t n, uint16_t half, uint16_t source_span) {
   uint16_t columns[MAX_ROW_WINDOWS];
   Offset starts[MAX_ROW_WINDOWS][MAX_LOADS + 1];
   uint32_t loads[MAX_ROW_WINDOWS];
-  uint32_t group_counts[MAX_LOADS] = {};
+  std::fill(parts.groups, parts.groups + parts.layout.bands * MAX_LOADS, WindowGroup{0, 0});
+  const uint32_t band_rows = parts.layout.band_rows;
   for (uint32_t row = 0; row < n; ++row) {
     Offset* offsets = parts.offsets + row * n;
     std::copy(offsets, offsets + n, stretched);
@@ -333,13 +345,13 @@ void build_map(uint8_t* map, uint16_t n, uint16_t half, uint16_t source_span) {
     plan_windows(plan, columns, n);
     plan.by_pixels = !cover_row(plan, offsets, columns, n, starts, loads);
     if (plan.by_pixels) continue;
-    for (uint32_t w = 0; w < plan.window_count; ++w) ++group_counts[loads[w] - 1];
+    WindowGroup* band = parts.groups + row / band_rows * MAX_LOADS;
+    for (uint32_t w = 0; w < plan.window_count; ++w) ++band[loads[w] - 1].count;
   }
-  uint32_t record_at[MAX_LOADS];
-  for (uint32_t group = 0, at = 0; group < MAX_LOADS; ++group) {
-    parts.groups[group] = {at, group_counts[group]};
-    record_at[group] = at;
-    at += group_counts[group] * record_bytes<Offset>(group + 1);
+  for (uint32_t group = 0, at = 0; group < parts.layout.bands * MAX_LOADS; ++group) {
+    parts.groups[group].record_at = at;
+    at += parts.groups[group].count * record_bytes<Offset>(group % MAX_LOADS + 1);
+    parts.groups[group].count = 0;  // counted again as the records are written
   }
   for (uint32_t row = 0; row < n && n >= SPREAD; ++row) {
     RowPlan& plan = parts.plans[row];
@@ -349,9 +361,9 @@ void build_map(uint8_t* map, uint16_t n, uint16_t half, uint16_t source_span) {
     plan_windows(plan, columns, n);
     cover_row(plan, offsets, columns, n, starts, loads);
     for (uint32_t w = 0; w < plan.window_count; ++w) {
-      const uint32_t group = loads[w] - 1;
-      write_record(parts.records + record_at[group], offsets, plan, row, columns[w], n, starts[w], loads[w]);
-      record_at[group] += record_bytes<Offset>(loads[w]);
+      WindowGroup& group = parts.groups[row / band_rows * MAX_LOADS + loads[w] - 1];
+      const uint32_t at = group.record_at + group.count++ * record_bytes<Offset>(loads[w]);
+      write_record(parts.records + at, offsets, plan, row, columns[w], n, starts[w], loads[w]);
     }
   }
 }

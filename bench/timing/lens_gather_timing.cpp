@@ -1,13 +1,12 @@
 // The lens's gather alone, without the emulated machine: the demo's 150 px lens at zoom 1.5 moving
 // down a 640 x 800 picture, the block copied out of the picture and the lens gathered over it, as
-// draw_convex_lens does a frame. Built by hand, natively or with emscripten, so that the page's
-// path can be timed in Node's V8 in seconds (Google Benchmark is not built for WebAssembly, and
-// the benchmarks' build takes only the files one directory up):
+// draw_convex_lens does a frame. A plain program (loupe_lens_timing in the benchmarks' build), so
+// that it also builds with emscripten and the page's path can be timed in Node's V8 in seconds
+// (Google Benchmark is not built for WebAssembly):
 //
 //   em++ -O3 -msimd128 -mbulk-memory -std=c++20 -I. -sENVIRONMENT=node -sINITIAL_MEMORY=33554432
 //     bench/timing/lens_gather_timing.cpp app/lens_gather.cpp app/lens_tables.cpp -o /tmp/lens.js
 //   node --no-experimental-fetch /tmp/lens.js   (Debian's emscripten would fetch the module)
-//   g++ -O3 -std=c++20 -I. bench/timing/lens_gather_timing.cpp app/lens_gather.cpp app/lens_tables.cpp
 //
 // It prints the median time of a frame (block copy and gather), of the gather alone, and a
 // checksum of the picture and the lens image after a fixed run, which is the same on every build
