@@ -62,9 +62,10 @@ struct RowPlan {
 
 // The windows of a band of rows are kept in groups by how many loads they take, those of one load
 // first, so that a frame makes each group in a loop of its own that branches neither on the count
-// nor from row to row (the windows make disjoint pixels, or the same pixels alike). A band is the
-// whole of a small lens; a large one has several, each few enough rows that the block, the lens
-// image and the buffer stay in the cache while the band's four loops pass over them.
+// nor from row to row (the windows make disjoint pixels, or the same pixels alike). A band is a
+// few rows (54 of the demo's lens, 16 of a 512 pixel one): few enough that its part of the block,
+// of the lens image and of the buffer stays in the first-level cache while the band's four loops
+// pass over it. Larger bands make the large lenses slower than a loop a row.
 struct WindowGroup {
   uint32_t record_at;  // where the group's records begin
   uint32_t count;
@@ -90,7 +91,7 @@ template <typename Offset>
 inline constexpr uint32_t record_bytes(uint32_t loads) { return HEAD_BYTES<Offset> + loads * SPREAD; }
 
 // Lens pixels in a band of rows, at most (a band has at least one row).
-constexpr uint32_t BAND_PIXELS = 32768;
+constexpr uint32_t BAND_PIXELS = 8192;
 
 // The parts of the map, each at a multiple of 16 bytes: every lens pixel's source offset (row
 // after row), the row plans, the window groups of each band and the windows' records.
