@@ -31,7 +31,9 @@ struct OwnerHooks {
   std::function<void()> frame_hook;
   std::function<void()> wake_hook;
   std::function<void()> busy_hook;
+  std::function<void()> yield_hook;
   bool in_busy_hook = false;
+  bool in_yield_hook = false;
   uint32_t work_since_busy_hook = 0;
   bool stdout_echo = true;
   std::size_t live_allocations = 0;
@@ -39,3 +41,10 @@ struct OwnerHooks {
 extern OwnerHooks owner_hooks;
 
 }  // namespace pc::dev
+
+namespace pc {
+// The end of a program's call that gives the owner its turn to yield (set_yield_hook). Outside
+// pc::dev: the page's build tells Asyncify that nothing in pc::dev is ever suspended, which holds
+// because this refuses the turn while any of the machine's own calls is under way beneath it.
+void offer_yield();
+}  // namespace pc

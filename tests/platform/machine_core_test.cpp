@@ -14,6 +14,17 @@ namespace {
 int ticks_seen = 0;
 void count_tick() { ++ticks_seen; }
 
+// A timer routine that reports work and reads the clock, as the program's own calls do.
+int yields_seen = 0;
+int yields_seen_in_routine = 0;
+void report_work_in_tick() {
+  ++ticks_seen;
+  const int before = yields_seen;
+  pc::cpu_work(pc::Work::masked_pixels, 1);
+  pc::clock_hundredths();
+  yields_seen_in_routine += yields_seen - before;
+}
+
 std::vector<uint8_t> bytes_seen;
 bool acknowledge = true;
 void take_key() {
@@ -265,4 +276,53 @@ TEST_F(MachineCore, TheBusyHookComesWithWorkThatCostsNothing) {
       EXPECT_EQ(clock_in_hook, 0u);
     }
   }
+}
+
+// The owner's turn to yield comes at the end of each of the program's calls that looks at the
+// time, waits or reports work, and never while the machine's own work is under way beneath it:
+// not in an interrupt routine, not in the owner's other hooks.
+TEST_F(MachineCore, TheYieldHookComesAtTheEndOfTheProgramsWaitsAndReportsOnly) {
+  yields_seen = 0;
+  yields_seen_in_routine = 0;
+  uint64_t clock_in_hook = 0;
+  pc::set_yield_hook([&] {
+    ++yields_seen;
+    clock_in_hook = pc::now_ns();
+  });
+  const struct {
+    const char* call;
+    void (*make)();
+  } calls[] = {
+      {"clock_hundredths", [] { pc::clock_hundredths(); }},
+      {"idle", [] { pc::idle(); }},
+      {"delay_ms", [] { pc::delay_ms(3); }},
+      {"cpu_work", [] { pc::cpu_work(pc::Work::stepped_pixels, 100); }},
+  };
+  for (const auto& call : calls) {
+    const int before = yields_seen;
+    call.make();
+    EXPECT_EQ(yields_seen - before, 1) << call.call;
+    EXPECT_EQ(clock_in_hook, pc::now_ns()) << call.call << ": the hook comes after the call's own time";
+  }
+  const int before_quiet = yields_seen;
+  pc::outportb(0x3C4, 1);
+  pc::inportb(0x3DA);
+  uint8_t block[64] = {};
+  pc::mem_copy(block, block + 32, 32);
+  EXPECT_EQ(yields_seen, before_quiet) << "ports and copies offer no turn";
+
+  // The timer routine's own calls come inside the machine's delivery of the tick: no turn.
+  pc::set_protected_vector(0x1C, {pc::code_offset(report_work_in_tick), pc::code_selector()});
+  pc::set_busy_hook([] { pc::cpu_work(pc::Work::masked_pixels, 1); });
+  pc::set_frame_hook([] { pc::cpu_work(pc::Work::masked_pixels, 1); });
+  const int before_wait = yields_seen;
+  pc::delay_ms(200);
+  for (int i = 0; i < 1000; ++i) pc::mem_copy(block, block + 32, 32);
+  pc::set_busy_hook(nullptr);
+  pc::set_frame_hook(nullptr);
+  pc::set_yield_hook(nullptr);
+  EXPECT_GE(ticks_seen, 3);
+  EXPECT_EQ(yields_seen_in_routine, 0);
+  EXPECT_EQ(yields_seen - before_wait, 1) << "only the delay's own end";
+  EXPECT_GT(pc::counters().retraces, 10u);
 }
