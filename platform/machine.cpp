@@ -49,12 +49,16 @@ void set_stdout_echo(bool echo) { dev::owner_hooks.stdout_echo = echo; }
 void fail_allocation(int n) { dev::owner.fail_allocation_in = n; }
 std::size_t live_allocations() { return dev::owner_hooks.live_allocations; }
 
-void offer_yield() {
+void request_yield() { dev::owner_hooks.yield_requested = true; }
+
+void give_yield_turn() {
   dev::OwnerHooks& hooks = dev::owner_hooks;
-  if (!hooks.yield_hook || hooks.in_yield_hook || hooks.in_busy_hook || dev::owner.in_frame_hook ||
-      dev::owner.in_wake_hook || dev::cpu_interrupts.handler_depth > 0) {
-    return;
+  if (hooks.in_yield_hook || hooks.in_busy_hook || dev::owner.in_frame_hook || dev::owner.in_wake_hook ||
+      dev::cpu_interrupts.handler_depth > 0) {
+    return;  // the request stands for the next turn
   }
+  hooks.yield_requested = false;
+  if (!hooks.yield_hook) return;
   hooks.in_yield_hook = true;
   hooks.yield_hook();
   hooks.in_yield_hook = false;

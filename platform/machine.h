@@ -103,16 +103,17 @@ void wake_at(uint64_t moment_ns);
 // must not change the machine's state.
 void set_busy_hook(std::function<void()> hook);
 
-// Called at the end of the program's calls that look at the time or wait (clock_hundredths,
-// delay_ms, idle) and of its reports of work (cpu_work), while none of the machine's own calls
-// is under way beneath them: not in an interrupt handler the machine called, nor in one of the
-// hooks above. A frontend that gives its thread back there (the page in the browser, whose
-// frame and busy hooks only note that it is due) suspends the program in its own code, never
-// in the middle of the machine's work: only the program's calls to these few functions can
-// then be suspended, and the machine's internals (the charge, the ports, the row copies) need
-// no means of being suspended and resumed. Every loop of the program that runs long makes one
-// of these calls (see docs/ARCHITECTURE.md).
+// Called once after each request_yield(), at the end of the next of the program's calls that
+// look at the time or wait (clock_hundredths, delay_ms, idle) or report work (cpu_work) while
+// none of the machine's own calls is under way beneath it: not in an interrupt handler the
+// machine called, nor in one of the hooks above. A frontend that gives its thread back there
+// (the page in the browser, whose frame and busy hooks only ask for the turn) suspends the
+// program in its own code, never in the middle of the machine's work: only the program's calls
+// to these few functions can then be suspended, and the machine's internals (the charge, the
+// ports, the row copies) need no means of being suspended and resumed. Every loop of the program
+// that runs long makes one of these calls (see docs/ARCHITECTURE.md).
 void set_yield_hook(std::function<void()> hook);
+void request_yield();
 
 // ---- The display as the monitor shows it ----------------------------------------------------
 

@@ -129,14 +129,13 @@ void WebFrontend::start() {
   pc::set_busy_hook([this] {
     if (running_ && due_ == Due::nothing && emscripten_get_now() - last_yield_ms_ >= BUSY_LIMIT_MS) {
       due_ = Due::browser_tasks;
+      pc::request_yield();
     }
   });
   // The thread goes back where the program's own code called the machine, never from inside
   // the machine's work: the only calls that Asyncify must be able to suspend are the program's
   // calls to the few functions that offer the turn.
-  pc::set_yield_hook([this] {
-    if (due_ != Due::nothing) take_turn();
-  });
+  pc::set_yield_hook([this] { take_turn(); });
   present();
 }
 
@@ -182,6 +181,7 @@ FrameResult WebFrontend::frame() {
     // Ahead of the host clock: show this frame, and wait for the browser's frames to catch up.
     present();
     due_ = Due::host_clock;
+    pc::request_yield();
   } else {
     // Behind (or not paced): a new screen once a display frame, and the thread back to the
     // browser after most of one.
@@ -189,6 +189,7 @@ FrameResult WebFrontend::frame() {
     if (emscripten_get_now() - last_yield_ms_ >= BUSY_LIMIT_MS) {
       present();
       if (due_ == Due::nothing) due_ = Due::browser_tasks;
+      pc::request_yield();
     }
   }
   return FrameResult::carry_on;
@@ -201,7 +202,7 @@ bool WebFrontend::ahead_of_host() const {
 
 void WebFrontend::take_turn() {
   const Due due = std::exchange(due_, Due::nothing);
-  if (!running_) return;
+  if (!running_ || due == Due::nothing) return;
   if (due == Due::host_clock) {
     do {
       yield(true);

@@ -278,9 +278,9 @@ TEST_F(MachineCore, TheBusyHookComesWithWorkThatCostsNothing) {
   }
 }
 
-// The owner's turn to yield comes at the end of each of the program's calls that looks at the
-// time, waits or reports work, and never while the machine's own work is under way beneath it:
-// not in an interrupt routine, not in the owner's other hooks.
+// The owner's turn to yield, once asked for, comes at the end of the next of the program's calls
+// that looks at the time, waits or reports work, and never while the machine's own work is under
+// way beneath it: not in an interrupt routine, not in the owner's other hooks.
 TEST_F(MachineCore, TheYieldHookComesAtTheEndOfTheProgramsWaitsAndReportsOnly) {
   yields_seen = 0;
   yields_seen_in_routine = 0;
@@ -299,30 +299,45 @@ TEST_F(MachineCore, TheYieldHookComesAtTheEndOfTheProgramsWaitsAndReportsOnly) {
       {"cpu_work", [] { pc::cpu_work(pc::Work::stepped_pixels, 100); }},
   };
   for (const auto& call : calls) {
-    const int before = yields_seen;
     call.make();
-    EXPECT_EQ(yields_seen - before, 1) << call.call;
-    EXPECT_EQ(clock_in_hook, pc::now_ns()) << call.call << ": the hook comes after the call's own time";
+    EXPECT_EQ(yields_seen, 0) << call.call << ": not asked for";
   }
-  const int before_quiet = yields_seen;
+  for (const auto& call : calls) {
+    const int before = yields_seen;
+    pc::request_yield();
+    call.make();
+    call.make();
+    EXPECT_EQ(yields_seen - before, 1) << call.call << ": once for one request";
+    EXPECT_LT(clock_in_hook, pc::now_ns()) << call.call;
+  }
+  pc::request_yield();
   pc::outportb(0x3C4, 1);
   pc::inportb(0x3DA);
   uint8_t block[64] = {};
   pc::mem_copy(block, block + 32, 32);
-  EXPECT_EQ(yields_seen, before_quiet) << "ports and copies offer no turn";
+  EXPECT_EQ(yields_seen, 4) << "ports and copies offer no turn";
+  pc::clock_hundredths();
+  EXPECT_EQ(yields_seen, 5) << "the request stood";
 
-  // The timer routine's own calls come inside the machine's delivery of the tick: no turn.
+  // The timer routine's calls come inside the machine's delivery of the tick, the hooks' calls
+  // inside its work: their turns are refused, and the request stands until the delay's own end.
   pc::set_protected_vector(0x1C, {pc::code_offset(report_work_in_tick), pc::code_selector()});
-  pc::set_busy_hook([] { pc::cpu_work(pc::Work::masked_pixels, 1); });
-  pc::set_frame_hook([] { pc::cpu_work(pc::Work::masked_pixels, 1); });
-  const int before_wait = yields_seen;
+  pc::set_busy_hook([] {
+    pc::request_yield();
+    pc::cpu_work(pc::Work::masked_pixels, 1);
+  });
+  pc::set_frame_hook([] {
+    pc::request_yield();
+    pc::cpu_work(pc::Work::masked_pixels, 1);
+  });
+  pc::request_yield();
+  const uint64_t retraces = pc::counters().retraces;
   pc::delay_ms(200);
-  for (int i = 0; i < 1000; ++i) pc::mem_copy(block, block + 32, 32);
   pc::set_busy_hook(nullptr);
   pc::set_frame_hook(nullptr);
   pc::set_yield_hook(nullptr);
   EXPECT_GE(ticks_seen, 3);
+  EXPECT_GT(pc::counters().retraces - retraces, 10u);
   EXPECT_EQ(yields_seen_in_routine, 0);
-  EXPECT_EQ(yields_seen - before_wait, 1) << "only the delay's own end";
-  EXPECT_GT(pc::counters().retraces, 10u);
+  EXPECT_EQ(yields_seen, 6) << "only the delay's own end";
 }
