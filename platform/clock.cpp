@@ -166,23 +166,31 @@ void advance_ns(uint64_t ns) {
   }
 }
 
+// The program's calls that look at the time or wait end with the owner's turn to yield: the
+// program's loops that wait or animate all make them.
 uint32_t clock_hundredths() {
   dev::charge(1000);
   ++dev::owner.counters.clock_reads;  // after the charge: what it delivered is there for the reader
-  return static_cast<uint32_t>(dev::clock.now / 10'000'000u);
+  const auto hundredths = static_cast<uint32_t>(dev::clock.now / 10'000'000u);
+  offer_yield();
+  return hundredths;
 }
 
-void delay_ms(uint32_t milliseconds) { advance_ns(static_cast<uint64_t>(milliseconds) * 1'000'000u); }
+void delay_ms(uint32_t milliseconds) {
+  advance_ns(static_cast<uint64_t>(milliseconds) * 1'000'000u);
+  offer_yield();
+}
 
 void idle() {
   if (dev::cpu_interrupts.enabled && dev::cpu_interrupts.handler_depth == 0 && dev::interrupt_request_waiting()) {
     dev::charge(1000);
-    return;
+  } else {
+    // Nothing will happen before the next tick or frame (the frame hook may bring input).
+    const uint64_t next = std::min({dev::clock.next_tick, dev::clock.next_wake, dev::clock.next_frame});
+    const uint64_t step = next > dev::clock.now ? next - dev::clock.now : 1000;
+    advance_ns(std::min<uint64_t>(step, 1'000'000));
   }
-  // Nothing will happen before the next tick or frame (the frame hook may bring input).
-  const uint64_t next = std::min({dev::clock.next_tick, dev::clock.next_wake, dev::clock.next_frame});
-  const uint64_t step = next > dev::clock.now ? next - dev::clock.now : 1000;
-  advance_ns(std::min<uint64_t>(step, 1'000'000));
+  offer_yield();
 }
 
 }  // namespace pc

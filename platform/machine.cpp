@@ -41,12 +41,28 @@ void set_bus_speed(uint32_t video_bus_bytes_per_second, uint32_t port_access_ns)
 void set_frame_hook(std::function<void()> hook) { dev::owner_hooks.frame_hook = std::move(hook); }
 void set_wake_hook(std::function<void()> hook) { dev::owner_hooks.wake_hook = std::move(hook); }
 void set_busy_hook(std::function<void()> hook) { dev::owner_hooks.busy_hook = std::move(hook); }
+void set_yield_hook(std::function<void()> hook) { dev::owner_hooks.yield_hook = std::move(hook); }
 void wake_at(uint64_t moment_ns) { dev::clock.next_wake = moment_ns; }
 const Counters& counters() { return dev::owner.counters; }
 const std::string& stdout_text() { return dev::owner.stdout_text; }
 void set_stdout_echo(bool echo) { dev::owner_hooks.stdout_echo = echo; }
 void fail_allocation(int n) { dev::owner.fail_allocation_in = n; }
 std::size_t live_allocations() { return dev::owner_hooks.live_allocations; }
+
+void request_yield() { dev::owner_hooks.yield_requested = true; }
+
+void give_yield_turn() {
+  dev::OwnerHooks& hooks = dev::owner_hooks;
+  if (hooks.in_yield_hook || hooks.in_busy_hook || dev::owner.in_frame_hook || dev::owner.in_wake_hook ||
+      dev::cpu_interrupts.handler_depth > 0) {
+    return;  // the request stands for the next turn
+  }
+  hooks.yield_requested = false;
+  if (!hooks.yield_hook) return;
+  hooks.in_yield_hook = true;
+  hooks.yield_hook();
+  hooks.in_yield_hook = false;
+}
 
 void console_message(const char* text) { dev::console_output(text); }
 

@@ -98,9 +98,22 @@ void wake_at(uint64_t moment_ns);
 
 // Called every few thousand units of the program's work (however little emulated time they
 // cost), from inside whatever machine call reported them, like the frame hook: a frontend that
-// shares its thread with others (the page in the browser) can give it back in the middle of long
-// work between two retraces. The hook must not change the machine's state.
+// shares its thread with others (the page in the browser) can note that it is due back in the
+// middle of long work between two retraces, and give it back at the yield hook below. The hook
+// must not change the machine's state.
 void set_busy_hook(std::function<void()> hook);
+
+// Called once after each request_yield(), at the end of the next of the program's calls that
+// look at the time or wait (clock_hundredths, delay_ms, idle) or report work (cpu_work) while
+// none of the machine's own calls is under way beneath it: not in an interrupt handler the
+// machine called, nor in one of the hooks above. A frontend that gives its thread back there
+// (the page in the browser, whose frame and busy hooks only ask for the turn) suspends the
+// program in its own code, never in the middle of the machine's work: only the program's calls
+// to these few functions can then be suspended, and the machine's internals (the charge, the
+// ports, the row copies) need no means of being suspended and resumed. Every loop of the program
+// that runs long makes one of these calls (see docs/ARCHITECTURE.md).
+void set_yield_hook(std::function<void()> hook);
+void request_yield();
 
 // ---- The display as the monitor shows it ----------------------------------------------------
 

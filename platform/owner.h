@@ -31,7 +31,10 @@ struct OwnerHooks {
   std::function<void()> frame_hook;
   std::function<void()> wake_hook;
   std::function<void()> busy_hook;
+  std::function<void()> yield_hook;
   bool in_busy_hook = false;
+  bool in_yield_hook = false;
+  bool yield_requested = false;
   uint32_t work_since_busy_hook = 0;
   bool stdout_echo = true;
   std::size_t live_allocations = 0;
@@ -39,3 +42,14 @@ struct OwnerHooks {
 extern OwnerHooks owner_hooks;
 
 }  // namespace pc::dev
+
+namespace pc {
+// The end of a program's call that gives the owner its turn to yield when it asked for one
+// (set_yield_hook). Outside pc::dev: the page's build tells Asyncify that nothing in pc::dev is
+// ever suspended, which holds because the turn is refused while any of the machine's own calls is
+// under way beneath it.
+void give_yield_turn();
+inline void offer_yield() {
+  if (dev::owner_hooks.yield_requested) give_yield_turn();
+}
+}  // namespace pc

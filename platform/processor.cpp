@@ -66,14 +66,16 @@ uint64_t bus_ps(std::size_t bytes) { return transfer_ps(bytes, owner.profile.vid
 
 }  // namespace dev
 
+// A report of work ends with the owner's turn to yield: the program's long computations report.
 void cpu_work(Work kind, uint32_t count) {
   const uint32_t clock_khz = dev::owner.profile.processor.clock_khz;
   if (clock_khz == 0) {
     dev::count_work();  // free work still counts for the busy hook (charge_ps counts the rest)
-    return;
+  } else {
+    const uint64_t cycles = uint64_t{count} * dev::cycles_per_unit(kind);
+    dev::charge_ps(cycles / clock_khz * 1'000'000'000u + cycles % clock_khz * 1'000'000'000u / clock_khz);
   }
-  const uint64_t cycles = uint64_t{count} * dev::cycles_per_unit(kind);
-  dev::charge_ps(cycles / clock_khz * 1'000'000'000u + cycles % clock_khz * 1'000'000'000u / clock_khz);
+  offer_yield();
 }
 
 }  // namespace pc

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "host/frontend/screen_placement.h"
 #include "host/run/state_dump.h"
@@ -120,13 +121,21 @@ void WebFrontend::start() {
   next_shot_ = 0;
   shown_ = ScreenImage{};
   origin_ms_ = last_yield_ms_ = emscripten_get_now();
+  due_ = Due::nothing;
   running_ = true;
   listen(this, true);
   // Long work between two retraces (a free processor and bus draw frames at no emulated cost)
   // gives the thread back too, without showing the half-drawn screen.
   pc::set_busy_hook([this] {
-    if (running_ && emscripten_get_now() - last_yield_ms_ >= BUSY_LIMIT_MS) yield(settings_.real_time);
+    if (running_ && due_ == Due::nothing && emscripten_get_now() - last_yield_ms_ >= BUSY_LIMIT_MS) {
+      due_ = Due::browser_tasks;
+      pc::request_yield();
+    }
   });
+  // The thread goes back where the program's own code called the machine, never from inside
+  // the machine's work: the only calls that Asyncify must be able to suspend are the program's
+  // calls to the few functions that offer the turn.
+  pc::set_yield_hook([this] { take_turn(); });
   present();
 }
 
@@ -162,28 +171,45 @@ FrameResult WebFrontend::frame() {
     keep_shot(shots[next_shot_++]);
   }
 
-  const auto emulated_ms = [] { return static_cast<double>(pc::now_ns()) / 1e6; };
-  if (settings_.real_time && emscripten_get_now() - origin_ms_ > emulated_ms() + BEHIND_LIMIT_MS) {
+  const double emulated_ms = static_cast<double>(pc::now_ns()) / 1e6;
+  if (settings_.real_time && emscripten_get_now() - origin_ms_ > emulated_ms + BEHIND_LIMIT_MS) {
     // Far behind the host clock (a page in the background gets no frames): carry on from here
     // rather than racing to catch up.
-    origin_ms_ = emscripten_get_now() - emulated_ms();
+    origin_ms_ = emscripten_get_now() - emulated_ms;
   }
-  if (settings_.real_time && emulated_ms() > emscripten_get_now() - origin_ms_ + AHEAD_LIMIT_MS) {
+  if (ahead_of_host()) {
     // Ahead of the host clock: show this frame, and wait for the browser's frames to catch up.
     present();
-    do {
-      yield(true);
-    } while (running_ && emulated_ms() > emscripten_get_now() - origin_ms_ + AHEAD_LIMIT_MS);
+    due_ = Due::host_clock;
+    pc::request_yield();
   } else {
     // Behind (or not paced): a new screen once a display frame, and the thread back to the
     // browser after most of one.
     if (emscripten_get_now() - last_present_ms_ >= PRESENT_INTERVAL_MS) present();
     if (emscripten_get_now() - last_yield_ms_ >= BUSY_LIMIT_MS) {
       present();
-      yield(settings_.real_time);
+      if (due_ == Due::nothing) due_ = Due::browser_tasks;
+      pc::request_yield();
     }
   }
   return FrameResult::carry_on;
+}
+
+bool WebFrontend::ahead_of_host() const {
+  return settings_.real_time &&
+         static_cast<double>(pc::now_ns()) / 1e6 > emscripten_get_now() - origin_ms_ + AHEAD_LIMIT_MS;
+}
+
+void WebFrontend::take_turn() {
+  const Due due = std::exchange(due_, Due::nothing);
+  if (!running_ || due == Due::nothing) return;
+  if (due == Due::host_clock) {
+    do {
+      yield(true);
+    } while (running_ && ahead_of_host());
+  } else {
+    yield(settings_.real_time);
+  }
 }
 
 void WebFrontend::stop() {
@@ -191,6 +217,8 @@ void WebFrontend::stop() {
   present();
   listen(this, false);
   pc::set_busy_hook(nullptr);
+  pc::set_yield_hook(nullptr);
+  due_ = Due::nothing;
   running_ = false;
 }
 

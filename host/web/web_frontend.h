@@ -54,8 +54,14 @@ class WebFrontend final : public Frontend {
 
   void queue_key(const std::string& code, bool pressed);
 
+  // What the machine's next turn to yield gives the browser (pc::set_yield_hook): the hooks
+  // only note it, since they come in the middle of the machine's work.
+  enum class Due : uint8_t { nothing, browser_tasks, host_clock };
+
   void present();
   void keep_shot(double seconds);
+  bool ahead_of_host() const;
+  void take_turn();
   void yield(bool until_animation_frame);
 
   WebSettings settings_;
@@ -75,6 +81,7 @@ class WebFrontend final : public Frontend {
   double origin_ms_ = 0;      // host time at power-on
   double last_yield_ms_ = 0;  // host time when the machine last gave the thread back
   double last_present_ms_ = 0;
+  Due due_ = Due::nothing;
   bool running_ = false;
 };
 

@@ -13,8 +13,6 @@ namespace {
 constexpr uint32_t HALF = WINDOW_SIZE / 2;
 }
 
-void bank_register_written() { ++owner.counters.bank_register_writes; }
-
 void bios_out(uint16_t port, uint8_t value) { video_port_write(port, value); }
 
 uint8_t bios_in(uint16_t port) {

@@ -6,8 +6,11 @@
 // Only platform/video/ includes this.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
+#include "platform/owner.h"
 #include "platform/video/video.h"
 
 namespace pc::dev {
@@ -53,8 +56,11 @@ struct Card {
 
 extern const Card et4000_card, et3000_card, cirrus_card, paradise_card, ahead_card, trident_card,
     genoa_card, poach_card, ati_card, vga_card;
-// The card of the machine's profile (chipsets.cpp).
-const Card& card();
+// The cards in the order of the chipsets (chipsets.cpp), and the card of the machine's profile:
+// inline, since every port access the VGA decodes asks for it.
+constexpr std::size_t CHIPSETS = static_cast<std::size_t>(Chipset::vga) + 1;
+extern const std::array<const Card*, CHIPSETS> cards_by_chipset;
+inline const Card& card() { return *cards_by_chipset[static_cast<std::size_t>(owner.profile.chipset)]; }
 
 // Port accesses of the BIOS itself: the same decode as the program's, without the bus time (the
 // BIOS call is charged as a whole).
@@ -72,7 +78,7 @@ inline bool graphics_register(uint16_t port, uint8_t index) {
 }
 
 // Counts a write that reached a register holding a bank or window position.
-void bank_register_written();
+inline void bank_register_written() { ++owner.counters.bank_register_writes; }
 
 // A card register as its BIOS reaches it: at a port of its own, or at an index behind an index
 // port (the data port follows it).

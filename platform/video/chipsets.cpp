@@ -41,9 +41,16 @@ static_assert(in_enum_order());
 
 const ChipsetInfo& info(Chipset chipset) { return chipsets[static_cast<std::size_t>(chipset)]; }
 
+// The cards alone, in the table's order.
+constexpr std::array<const Card*, chipsets.size()> cards_of_chipsets() {
+  std::array<const Card*, chipsets.size()> cards{};
+  for (std::size_t i = 0; i < chipsets.size(); ++i) cards[i] = chipsets[i].card;
+  return cards;
+}
+
 }  // namespace
 
-const Card& card() { return *info(owner.profile.chipset).card; }
+constinit const std::array<const Card*, CHIPSETS> cards_by_chipset = cards_of_chipsets();
 
 }  // namespace dev
 

@@ -11,8 +11,10 @@
 
 namespace pc {
 namespace detail {
-const uint8_t* window_loads[2] = {nullptr, nullptr};
-uint8_t* window_stores[2] = {nullptr, nullptr};
+// Each pair is written in one 16-byte store when the window moves: aligned, it never straddles
+// a page.
+alignas(16) const uint8_t* window_loads[2] = {nullptr, nullptr};
+alignas(16) uint8_t* window_stores[2] = {nullptr, nullptr};
 }  // namespace detail
 
 namespace {

@@ -14,6 +14,17 @@ namespace {
 int ticks_seen = 0;
 void count_tick() { ++ticks_seen; }
 
+// A timer routine that reports work and reads the clock, as the program's own calls do.
+int yields_seen = 0;
+int yields_seen_in_routine = 0;
+void report_work_in_tick() {
+  ++ticks_seen;
+  const int before = yields_seen;
+  pc::cpu_work(pc::Work::masked_pixels, 1);
+  pc::clock_hundredths();
+  yields_seen_in_routine += yields_seen - before;
+}
+
 std::vector<uint8_t> bytes_seen;
 bool acknowledge = true;
 void take_key() {
@@ -265,4 +276,68 @@ TEST_F(MachineCore, TheBusyHookComesWithWorkThatCostsNothing) {
       EXPECT_EQ(clock_in_hook, 0u);
     }
   }
+}
+
+// The owner's turn to yield, once asked for, comes at the end of the next of the program's calls
+// that looks at the time, waits or reports work, and never while the machine's own work is under
+// way beneath it: not in an interrupt routine, not in the owner's other hooks.
+TEST_F(MachineCore, TheYieldHookComesAtTheEndOfTheProgramsWaitsAndReportsOnly) {
+  yields_seen = 0;
+  yields_seen_in_routine = 0;
+  uint64_t clock_in_hook = 0;
+  pc::set_yield_hook([&] {
+    ++yields_seen;
+    clock_in_hook = pc::now_ns();
+  });
+  const struct {
+    const char* call;
+    void (*make)();
+  } calls[] = {
+      {"clock_hundredths", [] { pc::clock_hundredths(); }},
+      {"idle", [] { pc::idle(); }},
+      {"delay_ms", [] { pc::delay_ms(3); }},
+      {"cpu_work", [] { pc::cpu_work(pc::Work::stepped_pixels, 100); }},
+  };
+  for (const auto& call : calls) {
+    call.make();
+    EXPECT_EQ(yields_seen, 0) << call.call << ": not asked for";
+  }
+  for (const auto& call : calls) {
+    const int before = yields_seen;
+    pc::request_yield();
+    call.make();
+    call.make();
+    EXPECT_EQ(yields_seen - before, 1) << call.call << ": once for one request";
+    EXPECT_LT(clock_in_hook, pc::now_ns()) << call.call;
+  }
+  pc::request_yield();
+  pc::outportb(0x3C4, 1);
+  pc::inportb(0x3DA);
+  uint8_t block[64] = {};
+  pc::mem_copy(block, block + 32, 32);
+  EXPECT_EQ(yields_seen, 4) << "ports and copies offer no turn";
+  pc::clock_hundredths();
+  EXPECT_EQ(yields_seen, 5) << "the request stood";
+
+  // The timer routine's calls come inside the machine's delivery of the tick, the hooks' calls
+  // inside its work: their turns are refused, and the request stands until the delay's own end.
+  pc::set_protected_vector(0x1C, {pc::code_offset(report_work_in_tick), pc::code_selector()});
+  pc::set_busy_hook([] {
+    pc::request_yield();
+    pc::cpu_work(pc::Work::masked_pixels, 1);
+  });
+  pc::set_frame_hook([] {
+    pc::request_yield();
+    pc::cpu_work(pc::Work::masked_pixels, 1);
+  });
+  pc::request_yield();
+  const uint64_t retraces = pc::counters().retraces;
+  pc::delay_ms(200);
+  pc::set_busy_hook(nullptr);
+  pc::set_frame_hook(nullptr);
+  pc::set_yield_hook(nullptr);
+  EXPECT_GE(ticks_seen, 3);
+  EXPECT_GT(pc::counters().retraces - retraces, 10u);
+  EXPECT_EQ(yields_seen_in_routine, 0);
+  EXPECT_EQ(yields_seen, 6) << "only the delay's own end";
 }
