@@ -89,6 +89,7 @@ void call_mouse_routine(FarPointer p, const Registers& regs) {
 
 void deliver_pending() {
   if (!cpu_interrupts.enabled || cpu_interrupts.handler_depth > 0) return;
+  if ((pic.irr & ~pic.imr) == 0) return;  // no request the controller would hand over
   // Each request the controller acknowledges runs its handler; a handler that sends no end of
   // interrupt leaves its line, and every lower one, waiting.
   for (int line = acknowledge_interrupt(); line >= 0; line = acknowledge_interrupt()) {
