@@ -125,17 +125,9 @@ void run_until(uint64_t moment) {
   clock.now = std::max(clock.now, moment);
 }
 
-void charge(uint64_t ns) {
+void charge_through_events(uint64_t ns) {
   uint64_t target = clock.now + ns;
-  const bool paced = owner.profile.real_time && clock.rate > 0;
-  // Most charges (every port access, every bank switch) reach no event: the clock only moves on.
-  // That is run_until's own result when nothing falls due up to the target.
-  if (!paced && std::min({clock.next_tick, clock.next_wake, clock.next_frame}) > target) {
-    clock.now = target;
-    deliver_pending();
-    return;
-  }
-  if (paced) {
+  if (owner.profile.real_time && clock.rate > 0) {
     const uint64_t wall = wall_target();
     if (wall > target + STALL_NS) {
       run_until(target);

@@ -4,9 +4,13 @@
 // Only platform/ includes this.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
+#include "platform/interrupt_controller.h"
+#include "platform/interrupts.h"
 #include "platform/machine.h"
+#include "platform/owner.h"
 
 namespace pc::dev {
 
@@ -31,12 +35,29 @@ struct Clock {
 extern Clock& clock;
 // Power-on: the frame period of the mode in force, the host clock's anchor.
 void start_clock();
-// Charges emulated time for work the program did, then brings the machine up to date.
-void charge(uint64_t ns);
 // Runs time forward to the given moment, processing every event on the way in order.
 void run_until(uint64_t moment);
-// Delivers pending interrupts if the program has them enabled and is not inside a handler.
-void deliver_pending();
+// Delivers the requests the controller hands over, if the program has interrupts enabled and is
+// not inside a handler.
+void deliver_requests();
+// The same, inline for the usual case of no request at all (every port access and every bank
+// switch asks).
+inline void deliver_pending() {
+  if (cpu_interrupts.enabled && cpu_interrupts.handler_depth == 0 && (pic.irr & ~pic.imr) != 0) deliver_requests();
+}
+// Charges emulated time for work the program did, then brings the machine up to date.
+void charge_through_events(uint64_t ns);
+// The same, inline for most charges (every port access), which reach no event: the clock only
+// moves on, as run_until leaves it when nothing falls due up to the target.
+inline void charge(uint64_t ns) {
+  const uint64_t target = clock.now + ns;
+  if (owner.profile.real_time || std::min({clock.next_tick, clock.next_wake, clock.next_frame}) <= target) {
+    charge_through_events(ns);
+    return;
+  }
+  clock.now = target;
+  deliver_pending();
+}
 void on_refresh_change();  // the mode's refresh rate changed
 uint64_t retrace_length();
 

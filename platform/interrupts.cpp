@@ -87,9 +87,8 @@ void call_mouse_routine(FarPointer p, const Registers& regs) {
   cpu_interrupts.enabled = was_enabled;
 }
 
-void deliver_pending() {
+void deliver_requests() {
   if (!cpu_interrupts.enabled || cpu_interrupts.handler_depth > 0) return;
-  if ((pic.irr & ~pic.imr) == 0) return;  // no request the controller would hand over
   // Each request the controller acknowledges runs its handler; a handler that sends no end of
   // interrupt leaves its line, and every lower one, waiting.
   for (int line = acknowledge_interrupt(); line >= 0; line = acknowledge_interrupt()) {

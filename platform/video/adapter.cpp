@@ -31,9 +31,22 @@ uint8_t bios_in_indexed(uint16_t index_port, uint8_t index) {
   return bios_in(static_cast<uint16_t>(index_port + 1));
 }
 
+// A bank switch in a graphics mode, with both banks inside video memory and no mirror to fold,
+// places the window from the new bases directly: read back from the record just written, they
+// would wait for the store to reach them.
 void set_window_bases(uint32_t read, uint32_t write) {
   video.load_base = {read, read + HALF};
   video.store_base = {write, write + HALF};
+  const uint32_t size = video.vram_size;
+  if (video.mirrored == 0 && video.mode.graphics && size >= WINDOW_SIZE && read <= size - WINDOW_SIZE &&
+      write <= size - WINDOW_SIZE) {
+    uint8_t* const vram = video.vram.data();
+    detail::window_loads[0] = vram + read;
+    detail::window_loads[1] = vram + read + HALF;
+    detail::window_stores[0] = vram + write;
+    detail::window_stores[1] = vram + write + HALF;
+    return;
+  }
   place_window();
 }
 
