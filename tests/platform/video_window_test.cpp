@@ -180,6 +180,11 @@ TEST(VideoWindowWrap, AWindowReachingPastTheEndOfVideoMemorySeesItsStart) {
   EXPECT_EQ(pc::video_memory()[200], 0x42);
   pc::window_poke(10, 0x53);
   EXPECT_EQ(pc::video_memory()[252 * 1024 + 10], 0x53);
+  // Stored past the end, then seen through a window moved back to the start.
+  pc::window_poke(4096 + 300, 0x64);
+  pc::outportw(0x3CE, 0x0009);
+  EXPECT_EQ(pc::window_peek(300), 0x64);
+  EXPECT_EQ(pc::window_peek(200), 0x42);
 }
 
 TEST_F(VideoWindow, OutsideGraphicsModesStoresAreLostAndLoadsGiveFF) {
