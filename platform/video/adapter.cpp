@@ -1,6 +1,7 @@
 // The SVGA adapter: its video memory, where loads and stores through the 64 KB window go, and the
 // card family of the profile (card_*.cpp), which decodes its own bank registers into them.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/owner.h"
@@ -40,11 +41,14 @@ void set_window_bases(uint32_t read, uint32_t write) {
   const uint32_t size = video.vram_size;
   if (video.mirrored == 0 && video.mode.graphics && size >= WINDOW_SIZE && read <= size - WINDOW_SIZE &&
       write <= size - WINDOW_SIZE) {
-    uint8_t* const vram = video.vram.data();
-    detail::window_loads[0] = vram + read;
-    detail::window_loads[1] = vram + read + HALF;
-    detail::window_stores[0] = vram + write;
-    detail::window_stores[1] = vram + write + HALF;
+    // Each pair in one store: within a frame's copies every store of the switch waits its turn
+    // behind the copy's.
+    typedef uintptr_t PointerPair __attribute__((vector_size(2 * sizeof(uintptr_t))));
+    const auto vram = reinterpret_cast<uintptr_t>(video.vram.data());
+    const PointerPair loads{vram + read, vram + read + HALF};
+    const PointerPair stores{vram + write, vram + write + HALF};
+    std::memcpy(detail::window_loads, &loads, sizeof loads);
+    std::memcpy(detail::window_stores, &stores, sizeof stores);
     return;
   }
   place_window();
