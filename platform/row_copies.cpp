@@ -7,6 +7,9 @@
 // costs exactly the lines it covers; without them, the first and last vectors are unaligned and
 // overlap the aligned ones, each touching two lines. With byte permutes (AVX-512VBMI) the loads
 // are aligned too, where the strides keep every row at the same place in its lines as the first.
+//
+// In WebAssembly, whose moves are 16 bytes wide, the rows of one stride with short gaps between
+// them move in one bulk move of the engine's instead (below).
 #include "platform/memory.h"
 
 #include <cstring>
@@ -242,7 +245,7 @@ void copy_rows_wasm(uint8_t* to, std::size_t to_stride, const uint8_t* from, std
 // saved before and put back after. The engine runs memory.copy as a call into the browser's own
 // memmove, which moves the bytes in the host processor's widest vectors; the call costs about as
 // much as a row of 600 bytes in 16-byte vectors, so it is paid once for a bank's rows instead of
-// once a row (in Chromium on x86 the view's rows take 0.78x the time of the vector copy; from
+// once a row (in Chromium on x86 the view's rows take 0.79x the time of the vector copy; from
 // about ten rows of 610 bytes on the move is the faster). The source is read only within its
 // rows' span. The gaps hold the source's bytes only between the move and their restore, inside
 // this function: the page runs the machine on one thread, and no interrupt, hook or charge runs
