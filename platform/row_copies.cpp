@@ -7,6 +7,9 @@
 // costs exactly the lines it covers; without them, the first and last vectors are unaligned and
 // overlap the aligned ones, each touching two lines. With byte permutes (AVX-512VBMI) the loads
 // are aligned too, where the strides keep every row at the same place in its lines as the first.
+//
+// In WebAssembly, whose moves are 16 bytes wide, the rows of one stride with short gaps between
+// them move in one bulk move of the engine's instead (below).
 #include "platform/memory.h"
 
 #include <cstring>
@@ -209,12 +212,11 @@ WidestCopy widest_copy() {
 #endif
 
 #ifdef __wasm_simd128__
-// WebAssembly: the engine's bulk move (memory.copy) is a call out of the compiled code, which
-// costs about as much as a 150-byte row itself. Rows of 16 bytes or more move in 16-byte vectors
-// instead, four to a step with the pointers walking; the first and last vectors, read before any
-// store, overlap the others. The loads are the aligned ones: the engine has only 16-byte moves,
-// and a load across two cache lines costs the copy more than a store across two does (in
-// Chromium on x86, the view's rows take 0.91x the time of the copy with aligned stores).
+// WebAssembly: rows of 16 bytes or more move in 16-byte vectors, four to a step with the pointers
+// walking; the first and last vectors, read before any store, overlap the others. The loads are
+// the aligned ones: the engine has only 16-byte moves, and a load across two cache lines costs the
+// copy more than a store across two does (in Chromium on x86, the view's rows take 0.91x the time
+// of the copy with aligned stores).
 void copy_rows_wasm(uint8_t* to, std::size_t to_stride, const uint8_t* from, std::size_t from_stride,
                     std::size_t width, std::size_t rows) {
   for (std::size_t r = 0; r < rows; ++r, to += to_stride, from += from_stride) {
@@ -237,6 +239,58 @@ void copy_rows_wasm(uint8_t* to, std::size_t to_stride, const uint8_t* from, std
     wasm_v128_store(to + width - 16, last);
   }
 }
+
+// Rows of one stride whose spans do not overlap, as one bulk move (memory.copy) of the whole span
+// from the first row's start to the last row's end, with the destination's gaps between the rows
+// saved before and put back after. The engine runs memory.copy as a call into the browser's own
+// memmove, which moves the bytes in the host processor's widest vectors; the call costs about as
+// much as a row of 600 bytes in 16-byte vectors, so it is paid once for a bank's rows instead of
+// once a row (in Chromium on x86 the view's rows take 0.79x the time of the vector copy; from
+// about ten rows of 610 bytes on the move is the faster). The source is read only within its
+// rows' span. The gaps hold the source's bytes only between the move and their restore, inside
+// this function: the page runs the machine on one thread, and no interrupt, hook or charge runs
+// inside a copy of rows, so nothing sees them.
+constexpr std::size_t BULK_LEAST_ROWS = 10, BULK_LEAST_BYTES = 6000;
+constexpr std::size_t BULK_LEAST_GAP = 16, BULK_MOST_GAP = 32;  // a gap saved in two vectors
+constexpr std::size_t BULK_ROWS = 128;                          // rows a move at most: a bank's rows of 512 bytes
+
+bool moves_in_bulk(const uint8_t* to, std::size_t to_stride, const uint8_t* from, std::size_t from_stride,
+                   std::size_t width, std::size_t rows) {
+  if (to_stride != from_stride || to_stride < width || rows < BULK_LEAST_ROWS || rows * width < BULK_LEAST_BYTES) {
+    return false;
+  }
+  const std::size_t gap = to_stride - width;
+  if (gap != 0 && (gap < BULK_LEAST_GAP || gap > BULK_MOST_GAP)) return false;
+  const std::size_t span = (rows - 1) * to_stride + width;
+  const auto t = reinterpret_cast<uintptr_t>(to), f = reinterpret_cast<uintptr_t>(from);
+  return t + span <= f || f + span <= t;
+}
+
+void copy_rows_bulk(uint8_t* to, const uint8_t* from, std::size_t stride, std::size_t width, std::size_t rows) {
+  const std::size_t gap = stride - width;
+  if (gap == 0) {
+    __builtin_memcpy(to, from, rows * width);
+    return;
+  }
+  v128_t saved[2 * (BULK_ROWS - 1)];
+  while (rows > 0) {
+    const std::size_t n = rows < BULK_ROWS ? rows : BULK_ROWS;
+    uint8_t* at = to + width;
+    for (std::size_t r = 0; r + 1 < n; ++r, at += stride) {
+      saved[2 * r] = wasm_v128_load(at);
+      saved[2 * r + 1] = wasm_v128_load(at + gap - 16);
+    }
+    __builtin_memcpy(to, from, (n - 1) * stride + width);
+    at = to + width;
+    for (std::size_t r = 0; r + 1 < n; ++r, at += stride) {
+      wasm_v128_store(at, saved[2 * r]);
+      wasm_v128_store(at + gap - 16, saved[2 * r + 1]);
+    }
+    to += n * stride;
+    from += n * stride;
+    rows -= n;
+  }
+}
 #endif
 
 }  // namespace
@@ -250,6 +304,10 @@ void copy_rows(uint8_t* destination, std::size_t destination_stride, const uint8
     return;
   }
 #elif defined(__wasm_simd128__)
+  if (moves_in_bulk(destination, destination_stride, source, source_stride, width, rows)) {
+    copy_rows_bulk(destination, source, destination_stride, width, rows);
+    return;
+  }
   if (width >= 16) {
     copy_rows_wasm(destination, destination_stride, source, source_stride, width, rows);
     return;
