@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#ifdef __wasm_simd128__
+#include <wasm_simd128.h>
+#endif
 
 #include "host/screen/cp437_font.h"
 #include "platform/machine.h"
@@ -13,10 +16,15 @@ namespace {
 
 // Whether a row of `size` bytes at `a` and `b` is the same. In WebAssembly the C library's memcmp
 // goes byte by byte, which at every frame costs more than the rest of a still screen, so the page
-// compares eight bytes at a time.
+// compares sixteen bytes at a time (eight without SIMD).
 bool same_row(const uint8_t* a, const uint8_t* b, std::size_t size) {
 #ifdef __EMSCRIPTEN__
   std::size_t i = 0;
+#ifdef __wasm_simd128__
+  for (; i + 16 <= size; i += 16) {
+    if (wasm_v128_any_true(wasm_v128_xor(wasm_v128_load(a + i), wasm_v128_load(b + i)))) return false;
+  }
+#endif
   for (; i + 8 <= size; i += 8) {
     uint64_t x = 0, y = 0;
     std::memcpy(&x, a + i, 8);
@@ -35,12 +43,16 @@ bool same_row(const uint8_t* a, const uint8_t* b, std::size_t size) {
 }  // namespace
 
 RowBand changed_rows(const ScreenImage& image, const ScreenImage& shown) {
-  const std::size_t width = image.width;
+  return changed_rows(image.pixels.data(), shown);
+}
+
+RowBand changed_rows(const uint8_t* pixels, const ScreenImage& shown) {
+  const std::size_t width = shown.width;
   const auto row_same = [&](int y) {
     const std::size_t at = static_cast<std::size_t>(y) * width;
-    return same_row(image.pixels.data() + at, shown.pixels.data() + at, width);
+    return same_row(pixels + at, shown.pixels.data() + at, width);
   };
-  RowBand band{0, image.height};
+  RowBand band{0, shown.height};
   while (band.first < band.end && row_same(band.first)) ++band.first;
   while (band.end > band.first && row_same(band.end - 1)) --band.end;
   return band;

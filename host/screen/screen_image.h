@@ -60,6 +60,9 @@ struct RowBand {
   int end = 0;
 };
 RowBand changed_rows(const ScreenImage& image, const ScreenImage& shown);
+// The same for `shown.width` x `shown.height` palette indices at `pixels`, row-major: a graphics
+// screen's video memory compared where it lies, without a copy.
+RowBand changed_rows(const uint8_t* pixels, const ScreenImage& shown);
 
 // The emulated machine's screen now.
 ScreenImage capture_screen(TextBlink blink = {});

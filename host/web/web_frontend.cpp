@@ -119,6 +119,7 @@ void WebFrontend::start() {
   buttons_ = 0;
   next_shot_ = 0;
   shown_ = ScreenImage{};
+  shown_graphics_ = false;
   origin_ms_ = last_yield_ms_ = emscripten_get_now();
   due_ = Due::nothing;
   running_ = true;
@@ -229,16 +230,16 @@ void WebFrontend::yield(bool until_animation_frame) {
 
 void WebFrontend::present() {
   last_present_ms_ = emscripten_get_now();
-  ScreenImage image = capture_screen(text_blink_at_frame(pc::counters().retraces));
   const pc::DisplayMode mode = pc::display_mode();
+  if (mode.graphics && present_in_place(mode)) return;
+  ScreenImage image = capture_screen(text_blink_at_frame(pc::counters().retraces));
   // Of a screen like the one shown (its size and colours), only the band of rows that changed is
   // converted and drawn again: a still screen costs the browser nothing, a moving lens over a
   // still picture a band of rows.
   const bool same_layout = image.width == shown_.width && image.height == shown_.height &&
                            image.pixels.size() == shown_.pixels.size() && image.palette == shown_.palette;
   const RowBand band = same_layout ? changed_rows(image, shown_) : RowBand{0, image.height};
-  const int first_row = band.first, end_row = band.end;
-  still_ = first_row >= end_row;
+  still_ = band.first >= band.end;
   if (still_) return;
   if (!same_layout) {
     // Each index's colour as the four bytes red, green, blue, opaque that the page's ImageData
@@ -249,12 +250,41 @@ void WebFrontend::present() {
     }
     rgba_.assign(std::size_t{image.width} * image.height, 0);
   }
-  const std::size_t from = static_cast<std::size_t>(first_row) * image.width;
-  const std::size_t to = static_cast<std::size_t>(end_row) * image.width;
-  for (std::size_t i = from; i < to; ++i) rgba_[i] = colours_[image.pixels[i]];
-  loupe_show(reinterpret_cast<const uint8_t*>(rgba_.data()), image.width, image.height, first_row, end_row - first_row,
-             mode.graphics ? 1 : 0, static_cast<double>(pc::now_ns()) / 1e9, mode.bios_mode);
   shown_ = std::move(image);
+  shown_graphics_ = mode.graphics;
+  show_band(band, mode);
+}
+
+bool WebFrontend::present_in_place(const pc::DisplayMode& mode) {
+  // A graphics screen of the size and colours of the one shown is compared where it lies in video
+  // memory, and only its changed band copied: most turns find the screen as it was, and a copy of
+  // the whole screen at each would cost more than the comparison.
+  const std::size_t size = std::size_t{mode.width} * mode.height;
+  if (!shown_graphics_ || mode.width != shown_.width || mode.height != shown_.height || shown_.pixels.size() != size ||
+      pc::video_memory_size() < size) {
+    return false;
+  }
+  const uint8_t* dac = pc::dac();
+  for (std::size_t i = 0; i < shown_.palette.size(); ++i) {
+    if (shown_.palette[i] != dac_to_8bit(dac[i])) return false;
+  }
+  const uint8_t* vram = pc::video_memory();
+  const RowBand band = changed_rows(vram, shown_);
+  still_ = band.first >= band.end;
+  if (still_) return true;
+  const std::size_t from = static_cast<std::size_t>(band.first) * shown_.width;
+  const std::size_t to = static_cast<std::size_t>(band.end) * shown_.width;
+  std::copy(vram + from, vram + to, shown_.pixels.begin() + static_cast<std::ptrdiff_t>(from));
+  show_band(band, mode);
+  return true;
+}
+
+void WebFrontend::show_band(RowBand band, const pc::DisplayMode& mode) {
+  const std::size_t from = static_cast<std::size_t>(band.first) * shown_.width;
+  const std::size_t to = static_cast<std::size_t>(band.end) * shown_.width;
+  for (std::size_t i = from; i < to; ++i) rgba_[i] = colours_[shown_.pixels[i]];
+  loupe_show(reinterpret_cast<const uint8_t*>(rgba_.data()), shown_.width, shown_.height, band.first,
+             band.end - band.first, mode.graphics ? 1 : 0, static_cast<double>(pc::now_ns()) / 1e9, mode.bios_mode);
 }
 
 void WebFrontend::keep_shot(double seconds) {

@@ -59,6 +59,8 @@ class WebFrontend final : public Frontend {
   enum class Due : uint8_t { nothing, browser_tasks, host_clock };
 
   void present();
+  bool present_in_place(const pc::DisplayMode& mode);
+  void show_band(RowBand band, const pc::DisplayMode& mode);
   void keep_shot(double seconds);
   bool ahead_of_host() const;
   void take_turn();
@@ -73,6 +75,7 @@ class WebFrontend final : public Frontend {
 
   // What the canvas shows (the page places and scales it), and its colours as drawn.
   ScreenImage shown_;
+  bool shown_graphics_ = false;  // the screen shown is a graphics mode's video memory
   bool still_ = false;  // the last screen presented was the one shown already
   std::array<uint32_t, 256> colours_{};  // the shown screen's palette as RGBA
   std::vector<uint32_t> rgba_;            // the shown screen in those colours

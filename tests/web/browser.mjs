@@ -104,9 +104,9 @@ export function fnv1a(bytes) {
   return hash.toString(16).padStart(16, '0');
 }
 
-// The served page and one browser for a whole test file.
-export async function openBrowser() {
-  const server = await startServer(join(ROOT, 'build-web'), 0);
+// The served page (build-web/, or another build's folder) and one browser for a whole test file.
+export async function openBrowser({ site = join(ROOT, 'build-web') } = {}) {
+  const server = await startServer(site, 0);
   const profile = mkdtempSync(join(tmpdir(), 'loupe-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync'];

@@ -76,6 +76,14 @@ async function picture(browser) {
   await page.close();
 }
 
+// The notes kept for this section (tools/performance_notes.md, under "## In the browser"):
+// measurements made apart from this run.
+function keptNotes() {
+  const path = join(ROOT, 'tools/performance_notes.md');
+  const found = existsSync(path) && /^## In the browser\n([\s\S]*?)(?=^## |(?![\s\S]))/m.exec(readFileSync(path, 'utf8'));
+  return found ? ['', found[1].trim()] : [];
+}
+
 const browser = await openBrowser();
 let load, pageMs;
 const nativeRuns = [];
@@ -138,6 +146,7 @@ const section = [
   'so the browser adds to the picks before each shuffle on x86 (the relaxed shuffle that would spare it',
   'has, from Debian\'s emscripten, the early opcodes of its proposal, which Chromium refuses). Of each',
   'screen the page converts and draws only the rows that changed.',
+  ...keptNotes(),
   '<!-- end of the browser\'s figures -->',
   '',
 ].join('\n');
