@@ -11,14 +11,13 @@
 // It prints the median time of a frame (block copy and gather), of the gather alone, and a
 // checksum of the picture and the lens image after a fixed run, which is the same on every build
 // that draws the same lens.
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "app/lens_gather.h"
+#include "bench/timing/median_frame_time.h"
 
 namespace {
 
@@ -26,7 +25,6 @@ constexpr uint32_t PICTURE_WIDTH = 640, PICTURE_HEIGHT = 800;
 constexpr uint16_t SIZE = 150;
 constexpr uint16_t HALF = SIZE / 2;
 constexpr uint16_t SPAN = 100;  // trunc(150 / 1.5)
-constexpr uint32_t FRAMES = 4000, REPETITIONS = 15;
 
 struct Lens {
   std::vector<uint8_t> picture, map, save, image;
@@ -51,19 +49,6 @@ struct Lens {
   void move() { y = y == 600 ? 300 : y + 1; }
 };
 
-template <typename Frame>
-double median_us(Frame frame) {
-  std::vector<double> times;
-  for (uint32_t r = 0; r < REPETITIONS; ++r) {
-    const auto start = std::chrono::steady_clock::now();
-    for (uint32_t f = 0; f < FRAMES; ++f) frame();
-    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-    times.push_back(took.count() / FRAMES);
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
 uint32_t checksum(const std::vector<uint8_t>& bytes, uint32_t sum) {
   for (const uint8_t b : bytes) sum = sum * 31u + b;
   return sum;
@@ -82,13 +67,13 @@ int main() {
     std::printf("checksum %08x\n", checksum(lens.image, checksum(lens.picture, 0)));
   }
   Lens lens;
-  const double frame = median_us([&] {
+  const double frame = timing::median_us([&] {
     lens.copy_block();
     lens.gather();
     lens.move();
   });
   // The same block each frame: the gather writes only the picture, never the block it reads.
   lens.copy_block();
-  const double gather = median_us([&] { lens.gather(); });
+  const double gather = timing::median_us([&] { lens.gather(); });
   std::printf("frame %.2f us, gather %.2f us\n", frame, gather);
 }

@@ -14,7 +14,6 @@
 // view's bytes (the least a move of them can cost) and a checksum of the screen after a fixed run,
 // which is the same on every build that copies the same rows.
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,13 +21,13 @@
 #include <vector>
 
 #include "platform/memory.h"
+#include "bench/timing/median_frame_time.h"
 
 namespace {
 
 constexpr uint32_t PICTURE_WIDTH = 640, PICTURE_HEIGHT = 800, SCREEN_WIDTH = 640, SCREEN_HEIGHT = 480;
 constexpr uint32_t VIEW_X = 15, VIEW_Y = 5, VIEW_WIDTH = 610, VIEW_HEIGHT = 470;
 constexpr uint32_t BANK = 65536;
-constexpr uint32_t FRAMES = 4000, REPETITIONS = 15;
 
 struct View {
   std::vector<uint8_t> picture_memory, screen_memory;
@@ -73,19 +72,6 @@ struct View {
   void move() { scroll = scroll == PICTURE_HEIGHT - VIEW_HEIGHT ? 0 : scroll + 1; }
 };
 
-template <typename Frame>
-double median_us(Frame frame) {
-  std::vector<double> times;
-  for (uint32_t r = 0; r < REPETITIONS; ++r) {
-    const auto start = std::chrono::steady_clock::now();
-    for (uint32_t f = 0; f < FRAMES; ++f) frame();
-    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-    times.push_back(took.count() / FRAMES);
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,11 +86,11 @@ int main(int argc, char** argv) {
   uint32_t sum = 0;
   for (uint32_t i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i) sum = sum * 31u + view.screen[i];
   std::printf("checksum %08x\n", sum);
-  const double rows = median_us([&] {
+  const double rows = timing::median_us([&] {
     view.put();
     view.move();
   });
-  const double bulk = median_us([&] {
+  const double bulk = timing::median_us([&] {
     view.bulk();
     view.move();
   });
