@@ -14,6 +14,11 @@ import { startServer } from '../../scripts/web-server.mjs';
 
 export const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 
+// The run the page's figures are measured on (measure.mjs) and profiled on (profile.mjs): the
+// demonstration for RUN_SECONDS of emulated time at --speed max --cpu host, in virtual time.
+export const RUN_SECONDS = 2;
+export const MEASURED_RUN_QUERY = `fast&speed=max&cpu=host&timeout=${RUN_SECONDS}&script=wait%201000`;
+
 // The browser: LOUPE_CHROMIUM, else chromium (or chromium-browser) on PATH.
 function chromiumPath() {
   if (process.env.LOUPE_CHROMIUM) return process.env.LOUPE_CHROMIUM;

@@ -10,12 +10,11 @@ import { cpus } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync, brotliCompressSync } from 'node:zlib';
 
-import { ROOT, nativeLoupe, openBrowser, endedState, reachEmulated } from './browser.mjs';
+import { ROOT, RUN_SECONDS, MEASURED_RUN_QUERY, nativeLoupe, openBrowser, endedState, reachEmulated } from './browser.mjs';
 
 const PAGE_FILES = ['index.html', 'page.js', 'page_settings.js', 'page_screen.js', 'touch_input.js', 'onscreen_keys.js',
                     'page.css', 'favicon.svg', 'loupe.js', 'loupe.wasm', 'loupe.data'];
 const LOADS = 5;
-const RUN_SECONDS = 2;  // emulated seconds of the demonstration at --speed max
 const RUNS = 5;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const kb = (bytes) => `${(bytes / 1024).toFixed(0)} KB`;
@@ -60,7 +59,7 @@ function nativeRun() {
 }
 
 async function pageRun(browser) {
-  const page = await browser.open(`fast&speed=max&cpu=host&timeout=${RUN_SECONDS}&script=wait%201000`);
+  const page = await browser.open(MEASURED_RUN_QUERY);
   await endedState(page, 120000);
   const ms = await page.evaluate(() => window.loupe.endedMs - window.loupe.loadedMs);
   await page.close();

@@ -7,7 +7,7 @@
 //   node tests/web/profile.mjs SITE [ROWS] [INTERVAL_US]     (SITE: a build's folder of the page)
 import { resolve } from 'node:path';
 
-import { openBrowser, endedState } from './browser.mjs';
+import { MEASURED_RUN_QUERY, openBrowser, endedState } from './browser.mjs';
 
 const site = resolve(process.argv[2] || 'build-web');
 const rows = Number(process.argv[3] || 40);
@@ -20,7 +20,7 @@ try {
   await cdp.send('Profiler.enable');
   await cdp.send('Profiler.setSamplingInterval', { interval });
   await cdp.send('Profiler.start');
-  await page.goto(`${browser.base}?fast&speed=max&cpu=host&timeout=2&script=wait%201000`);
+  await page.goto(`${browser.base}?${MEASURED_RUN_QUERY}`);
   await endedState(page, 120000);
   const { profile } = await cdp.send('Profiler.stop');
   const ms = await page.evaluate(() => window.loupe.endedMs - window.loupe.loadedMs);
